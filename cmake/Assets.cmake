@@ -1,0 +1,58 @@
+# Builds the install folder next to the programs: the asset sheets at both scales from the one
+# source of vector art, the splash, the catalogues and the "SYHT" face.
+
+add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp)
+target_compile_options(sheetgen PRIVATE ${BRIVEL_WARNINGS})
+target_link_libraries(sheetgen PRIVATE Qt6::Gui Qt6::Svg)
+set_target_properties(sheetgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+file(GLOB_RECURSE BRIVEL_ART CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/ui/art/*.svg)
+file(GLOB_RECURSE BRIVEL_SYMBOLS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/ui/symbols/*.json)
+set(SHEET_STAMP ${CMAKE_BINARY_DIR}/sheet.stamp)
+add_custom_command(
+  OUTPUT ${SHEET_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:sheetgen> ${CMAKE_SOURCE_DIR}/assets/ui ${BRIVEL_ASSET_DIR}/images
+  COMMAND ${CMAKE_COMMAND} -E touch ${SHEET_STAMP}
+  DEPENDS sheetgen ${BRIVEL_ART} ${BRIVEL_SYMBOLS}
+  COMMENT "Building the UI asset sheets at scales 1 and 2"
+  VERBATIM)
+
+# Catalogues: each language's fragments (one per subsystem) are joined into one .po file.
+file(GLOB BRIVEL_LANG_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/assets/locale/*)
+set(CATALOGUES)
+foreach(dir IN LISTS BRIVEL_LANG_DIRS)
+  if(IS_DIRECTORY ${dir})
+    get_filename_component(lang ${dir} NAME)
+    file(GLOB fragments CONFIGURE_DEPENDS ${dir}/*.po)
+    set(out ${BRIVEL_ASSET_DIR}/locale/${lang}.po)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DDIR=${dir} -P ${CMAKE_SOURCE_DIR}/cmake/JoinCatalogue.cmake
+      DEPENDS ${fragments} ${CMAKE_SOURCE_DIR}/cmake/JoinCatalogue.cmake
+      COMMENT "Joining the ${lang} catalogue"
+      VERBATIM)
+    list(APPEND CATALOGUES ${out})
+  endif()
+endforeach()
+set(LANG_LIST ${BRIVEL_ASSET_DIR}/locale/lang_list.txt)
+add_custom_command(
+  OUTPUT ${LANG_LIST}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/locale/lang_list.txt ${LANG_LIST}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/locale/lang_list.txt
+  VERBATIM)
+
+# The "SYHT" face: a CJK-complete sans face from Debian's fonts-noto-cjk.
+set(CJK_DIR /usr/share/fonts/opentype/noto)
+set(FONTS)
+foreach(weight Regular Bold)
+  set(out ${BRIVEL_ASSET_DIR}/fonts/SYHT-${weight}.ttc)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CJK_DIR}/NotoSansCJK-${weight}.ttc ${out}
+    DEPENDS ${CJK_DIR}/NotoSansCJK-${weight}.ttc
+    VERBATIM)
+  list(APPEND FONTS ${out})
+endforeach()
+
+add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${FONTS})

@@ -1,0 +1,16 @@
+# Joins the fragments of one language into one catalogue: "_header.po" first, then the others
+# in name order. Called with -DDIR=<language folder> -DOUT=<catalogue>.
+file(GLOB fragments ${DIR}/*.po)
+list(SORT fragments)
+set(header ${DIR}/_header.po)
+set(text "")
+if(EXISTS ${header})
+  file(READ ${header} text)
+  list(REMOVE_ITEM fragments ${header})
+endif()
+foreach(f IN LISTS fragments)
+  file(READ ${f} part)
+  string(APPEND text "\n" "${part}")
+endforeach()
+file(WRITE ${OUT}.tmp "${text}")
+file(RENAME ${OUT}.tmp ${OUT})

@@ -1,0 +1,35 @@
+#pragma once
+// The mobile runtime's facts and places, as this desktop build finds them. Tests override
+// what they need (the private storage directory, the device language, the screen).
+
+#include <QSize>
+#include <QString>
+
+class Platform {
+public:
+    // The read-only install directory: the folder of the executable, which holds "assets".
+    static QString installDir();
+    static void setInstallDir(const QString& dir);
+
+    // The app's private, writable storage directory (created on demand).
+    static QString privateStorageDir();
+    static void setPrivateStorageDir(const QString& dir);
+
+    // The device's user-interface language as a code: "zh-CN" for Simplified Chinese, the
+    // two-letter code for other languages, "zh-TW" and the like where a script or region matters.
+    static QString deviceLanguage();
+    static void setDeviceLocaleName(const QString& bcp47);  // for tests; empty: the system's
+
+    // The operating-system description ("iPad" appears in it on iPads).
+    static QString osDescription();
+    static void setOsDescription(const QString& text);
+
+    static double screenDpi();
+    static QSize screenPixels();
+
+    // Registers a font file and makes `family` an alias of the face it holds.
+    static bool registerFont(const QString& file, const QString& family);
+
+    // The runtime's request for a garbage collection: nothing to collect in C++.
+    static void collectGarbage() {}
+};

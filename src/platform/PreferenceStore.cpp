@@ -1,0 +1,48 @@
+#include "platform/PreferenceStore.h"
+
+#include <QDir>
+#include <QHash>
+
+#include "platform/Platform.h"
+
+namespace {
+QHash<QString, PreferenceStore*>& stores() {
+    static QHash<QString, PreferenceStore*> s;
+    return s;
+}
+}  // namespace
+
+PreferenceStore& PreferenceStore::open(const QString& name) {
+    auto& all = stores();
+    auto it = all.find(name);
+    if (it == all.end()) it = all.insert(name, new PreferenceStore(name));
+    return **it;
+}
+
+void PreferenceStore::closeAll() {
+    qDeleteAll(stores());
+    stores().clear();
+}
+
+PreferenceStore::PreferenceStore(QString name) : name_(std::move(name)) {
+    const QString dir = Platform::privateStorageDir() + "/Preferences";
+    QDir().mkpath(dir);
+    settings_ = std::make_unique<QSettings>(dir + "/" + name_ + ".ini", QSettings::IniFormat);
+}
+
+bool PreferenceStore::contains(const QString& key) const { return settings_->contains(key); }
+
+QVariant PreferenceStore::value(const QString& key, const QVariant& fallback) const {
+    return settings_->value(key, fallback);
+}
+
+void PreferenceStore::write(const QString& key, const QVariant& value) {
+    settings_->setValue(key, value);
+    settings_->sync();
+}
+
+void PreferenceStore::flush() { settings_->sync(); }
+
+QString PreferenceStore::filePath() const { return settings_->fileName(); }
+
+bool PreferenceStore::healthy() const { return settings_->status() == QSettings::NoError; }

@@ -1,0 +1,50 @@
+#pragma once
+// Loads folders and files of the install directory in the background of the frame loop and
+// keeps them by name: description files as byte assets, pictures as textures of the manager's
+// scale factor. Each frame reads files for a few milliseconds and reports the fraction done;
+// the last report is exactly 1. Pictures are decoded when first asked for.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QStringList>
+#include <functional>
+
+#include "platform/FrameClock.h"
+#include "platform/display/Texture.h"
+
+class AssetManager {
+public:
+    explicit AssetManager(qreal scaleFactor);
+    ~AssetManager();
+
+    qreal scaleFactor() const { return scaleFactor_; }
+
+    void enqueue(const QString& path);
+    const QStringList& queue() const { return queue_; }
+    // Loads the queue; `progress` gets fractions 0..1, the last being exactly 1.
+    void loadQueue(std::function<void(double)> progress);
+    bool isLoading() const { return tick_ != 0; }
+
+    bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
+    QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
+    bool hasTexture(const QString& name) const { return encoded_.contains(name) || textures_.contains(name); }
+    Texture getTexture(const QString& name);
+
+    // How many milliseconds of reading one frame may take.
+    static constexpr int kFrameBudgetMs = 8;
+
+private:
+    void step();
+    void loadFile(const QString& path);
+
+    qreal scaleFactor_;
+    QStringList queue_;
+    QStringList files_;
+    int done_ = 0;
+    std::function<void(double)> progress_;
+    FrameClock::Id tick_ = 0;
+    QHash<QString, QByteArray> bytes_;
+    QHash<QString, QByteArray> encoded_;
+    QHash<QString, Texture> textures_;
+};

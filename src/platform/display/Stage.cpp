@@ -1,0 +1,97 @@
+#include "platform/display/Stage.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+Stage* g_current = nullptr;
+
+class StageRoot : public Node {
+public:
+    StageRoot() { setStageRoot(); }
+};
+}  // namespace
+
+Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
+    : QObject(parent), size_(stageSize), contentScale_(contentScale),
+      viewPort_(0, 0, stageSize.width() * contentScale, stageSize.height() * contentScale) {
+    scene_.setSceneRect(0, 0, size_.width(), size_.height());
+    scene_.setItemIndexMethod(QGraphicsScene::NoIndex);
+    root_ = new StageRoot;
+    scene_.addItem(root_);
+    app_ = new Node(root_);
+    popUps_ = new Node(root_);
+    overlay_ = new Node(root_);
+    touches_ = std::make_unique<TouchRouter>(root_);
+    g_current = this;
+}
+
+Stage::~Stage() {
+    if (g_current == this) g_current = nullptr;
+    delete view_;
+}
+
+Stage* Stage::current() { return g_current; }
+
+void Stage::setViewPort(const QRectF& viewPort) {
+    viewPort_ = viewPort;
+    fitView();
+}
+
+void Stage::setSize(QSizeF stageSize) {
+    size_ = stageSize;
+    scene_.setSceneRect(0, 0, size_.width(), size_.height());
+    fitView();
+}
+
+QGraphicsView* Stage::createView(QWidget* parent) {
+    if (view_) return view_;
+    view_ = new QGraphicsView(&scene_, parent);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    view_->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view_->setBackgroundBrush(Qt::black);
+    view_->viewport()->installEventFilter(this);
+    fitView();
+    return view_;
+}
+
+void Stage::fitView() {
+    if (!view_) return;
+    view_->setTransform(QTransform::fromScale(contentScale_, contentScale_));
+    view_->setSceneRect(0, 0, size_.width(), size_.height());
+    view_->setFixedSize(viewPort_.size().toSize());
+}
+
+bool Stage::eventFilter(QObject* watched, QEvent* event) {
+    if (!view_ || watched != view_->viewport()) return false;
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPointF p = view_->mapToScene(me->position().toPoint());
+    // Text inputs are real widgets: let Qt give them their clicks.
+    if (type == QEvent::MouseButtonPress && !touches_->isDown()) {
+        for (QGraphicsItem* item : scene_.items(p))
+            if (item->isWidget() && item->isVisible()) return false;
+    }
+    if (type == QEvent::MouseButtonPress) touches_->press(p);
+    else if (type == QEvent::MouseMove) touches_->move(p);
+    else touches_->release(p);
+    return true;
+}
+
+QImage Stage::grab() {
+    QImage img(viewPort_.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    scene_.render(&p, QRectF(0, 0, size_.width() * contentScale_, size_.height() * contentScale_),
+                  QRectF(0, 0, size_.width(), size_.height()));
+    return img;
+}

@@ -1,0 +1,94 @@
+#include "tools/driver/AppDriver.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "platform/FrameClock.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/display/Stage.h"
+#include "platform/ui/PopUpManager.h"
+#include "shell/BrivelBleTool.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+
+AppDriver::AppDriver(const QString& storageDir) {
+    resetState();
+    Platform::setPrivateStorageDir(storageDir);
+}
+
+AppDriver::~AppDriver() {
+    stop();
+    resetState();
+}
+
+void AppDriver::resetState() {
+    flushDeletes();
+    FrameClock::shared().reset();
+    Globals::resetForTests();
+    PreferenceStore::closeAll();
+}
+
+bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
+    stop();
+    tool_ = std::make_unique<BrivelBleTool>(pixels, dpi);
+    tool_->begin();
+    for (int i = 0; i < maxFrames && tool_->state() != BrivelBleTool::State::Started; ++i) step();
+    if (tool_->state() != BrivelBleTool::State::Started) return false;
+    step();
+    return true;
+}
+
+void AppDriver::stop() {
+    if (!tool_) return;
+    if (Notify::canShow()) Notify::getInstance().hideNotify();
+    PopUpManager::removeAllPopUps(true);
+    flushDeletes();
+    tool_.reset();
+    flushDeletes();
+}
+
+void AppDriver::flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+void AppDriver::step(int frames, int ms) {
+    for (int i = 0; i < frames; ++i) {
+        FrameClock::shared().advance(ms);
+        flushDeletes();
+    }
+}
+
+void AppDriver::stepSeconds(double seconds) { step(int(seconds * 1000 / 16) + 1, 16); }
+
+Stage* AppDriver::stage() const { return tool_ ? tool_->stage() : nullptr; }
+Root* AppDriver::root() const { return tool_ ? tool_->root() : nullptr; }
+Scene* AppDriver::activeScene() const { return root() ? root()->activeScene() : nullptr; }
+
+void AppDriver::press(QPointF p) { stage()->touches().press(p); }
+void AppDriver::move(QPointF p) { stage()->touches().move(p); }
+void AppDriver::release(QPointF p) {
+    stage()->touches().release(p);
+    flushDeletes();
+}
+void AppDriver::tap(QPointF p) {
+    press(p);
+    release(p);
+}
+
+QPointF AppDriver::centreOf(const Node* node) {
+    const QPointF c = node->bounds().center();
+    return node->parentItem() ? node->parentItem()->mapToScene(c) : c;
+}
+
+void AppDriver::tap(const Node* node) { tap(centreOf(node)); }
+
+void AppDriver::drag(QPointF from, QPointF to, int steps) {
+    press(from);
+    for (int i = 1; i <= steps; ++i) {
+        step();
+        move(from + (to - from) * (double(i) / steps));
+    }
+    release(to);
+}
+
+QImage AppDriver::grab() const { return stage() ? stage()->grab() : QImage(); }

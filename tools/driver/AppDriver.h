@@ -1,0 +1,54 @@
+#pragma once
+// Drives the whole app headless: fresh state in its own storage directory, a frame clock stepped
+// by hand, touches sent to the real scene graph and the stage rendered to pictures. The tests,
+// the screenshot tool and the benchmarks share it.
+
+#include <QImage>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+class BrivelBleTool;
+class Node;
+class Root;
+class Scene;
+class Stage;
+
+class AppDriver {
+public:
+    // Resets the frame clock, the globals and the preference stores, and makes `storageDir`
+    // the private storage directory.
+    explicit AppDriver(const QString& storageDir);
+    ~AppDriver();
+
+    // Starts the app on a screen of that size and steps until "startApp" has been handled.
+    bool start(QSize pixels = QSize(1334, 750), double dpi = 326, int maxFrames = 600);
+    // Takes the app down again (the state stays reset for the next start).
+    void stop();
+
+    static void step(int frames = 1, int ms = 16);
+    static void stepSeconds(double seconds);
+    static void flushDeletes();
+    // Puts the clock, globals and stores back as at process start.
+    static void resetState();
+
+    void press(QPointF stagePoint);
+    void move(QPointF stagePoint);
+    void release(QPointF stagePoint);
+    void tap(QPointF stagePoint);
+    void tap(const Node* node);
+    // A finger drag in `steps` moves, one frame apart.
+    void drag(QPointF from, QPointF to, int steps = 8);
+    static QPointF centreOf(const Node* node);
+
+    BrivelBleTool* tool() const { return tool_.get(); }
+    Stage* stage() const;
+    Root* root() const;
+    Scene* activeScene() const;
+
+    QImage grab() const;
+
+private:
+    std::unique_ptr<BrivelBleTool> tool_;
+};

@@ -1,0 +1,53 @@
+#include "tools/shots/ShotRunner.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "shell/Logger.h"
+
+namespace {
+const std::vector<ShotDevice> kDevices = {
+    {"phone", QSize(1334, 750), 326},
+    {"notched", QSize(2340, 1080), 400},
+    {"tablet", QSize(2048, 1536), 264},
+};
+}  // namespace
+
+std::vector<ShotRegistry::Entry>& ShotRegistry::all() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+ShotContext::ShotContext(QString outDir, ShotDevice device) : outDir_(std::move(outDir)), device_(std::move(device)) {
+    storage_ = std::make_unique<QTemporaryDir>();
+    app_ = std::make_unique<AppDriver>(storage_->path());
+}
+
+ShotContext::~ShotContext() { app_.reset(); }
+
+bool ShotContext::start() { return app_->start(device_.pixels, device_.dpi); }
+
+bool ShotContext::save(const QString& name) {
+    AppDriver::step(2);
+    const QString path = QStringLiteral("%1/%2-%3.png").arg(outDir_, device_.name, name);
+    if (!app_->grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    ++saved_;
+    return true;
+}
+
+int ShotRunner::run() {
+    DebugLog::setSink([](const QString&) {});
+    int written = 0;
+    for (const auto& entry : ShotRegistry::all()) {
+        for (const ShotDevice& device : kDevices) {
+            if (!entry.everyDevice && device.name != "phone") continue;
+            ShotContext context(outDir_, device);
+            entry.script(context);
+            written += context.saved();
+        }
+    }
+    return written;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The screenshot tool's registry: each subsystem adds scripts that drive the headless app to a
+// screen and save it. Every script starts from fresh preferences in a storage of its own.
+
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "tools/driver/AppDriver.h"
+
+class QTemporaryDir;
+
+// A screen to render on: name, size in device pixels, density.
+struct ShotDevice {
+    QString name;
+    QSize pixels;
+    double dpi;
+};
+
+class ShotContext {
+public:
+    ShotContext(QString outDir, ShotDevice device);
+    ~ShotContext();
+
+    AppDriver& app() { return *app_; }
+    const ShotDevice& device() const { return device_; }
+    // Starts the app (fresh state) on this context's device.
+    bool start();
+    // Saves the stage as OUT/<device>-<name>.png.
+    bool save(const QString& name);
+    int saved() const { return saved_; }
+
+private:
+    QString outDir_;
+    ShotDevice device_;
+    std::unique_ptr<QTemporaryDir> storage_;
+    std::unique_ptr<AppDriver> app_;
+    int saved_ = 0;
+};
+
+using ShotScript = std::function<void(ShotContext&)>;
+
+class ShotRegistry {
+public:
+    struct Entry {
+        QString name;
+        ShotScript script;
+        bool everyDevice;  // false: the phone only
+    };
+    static std::vector<Entry>& all();
+};
+
+// At namespace scope in a shots file: static RegisterShots shots("menus", [](ShotContext& c) {...});
+struct RegisterShots {
+    RegisterShots(const char* name, ShotScript script, bool everyDevice = false) {
+        ShotRegistry::all().push_back({QString::fromUtf8(name), std::move(script), everyDevice});
+    }
+};
+
+class ShotRunner {
+public:
+    explicit ShotRunner(QString outDir) : outDir_(std::move(outDir)) {}
+    // Runs every script; returns how many pictures were written.
+    int run();
+
+private:
+    QString outDir_;
+};
