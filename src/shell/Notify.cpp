@@ -43,6 +43,8 @@ void Notify::build() {
         return;
     }
     if (TextField* checkLabel = check_->label()) checkLabel->setText(Translator::map("Don't remind again"));
+    okBtn_->setText(Translator::map("OK"));
+    cancelBtn_->setText(Translator::map("Cancel"));
     okX_ = okBtn_->x();
     cancelX_ = cancelBtn_->x();
     const QRectF b = body_->bounds();

@@ -16,6 +16,9 @@ public:
         languages = {{"en", "English"}};
         if (initedFun) initedFun();
     }
+    // Marks a literal as a text to translate later (the catalogue check finds it) and returns it.
+    static QString noop(const QString& s) { return s; }
+
     static QString map(const QString& s, const QVariantMap& context = {}) {
         Q_UNUSED(context);
         return s;
