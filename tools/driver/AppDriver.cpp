@@ -30,10 +30,14 @@ void AppDriver::resetState() {
     PreferenceStore::closeAll();
 }
 
-bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
+void AppDriver::begin(QSize pixels, double dpi) {
     stop();
     tool_ = std::make_unique<BrivelBleTool>(pixels, dpi);
     tool_->begin();
+}
+
+bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
+    begin(pixels, dpi);
     for (int i = 0; i < maxFrames && tool_->state() != BrivelBleTool::State::Started; ++i) step();
     if (tool_->state() != BrivelBleTool::State::Started) return false;
     step();

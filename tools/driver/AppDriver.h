@@ -22,6 +22,8 @@ public:
     explicit AppDriver(const QString& storageDir);
     ~AppDriver();
 
+    // Creates the app and runs its start-up up to the sheet loading, without stepping.
+    void begin(QSize pixels = QSize(1334, 750), double dpi = 326);
     // Starts the app on a screen of that size and steps until "startApp" has been handled.
     bool start(QSize pixels = QSize(1334, 750), double dpi = 326, int maxFrames = 600);
     // Takes the app down again (the state stays reset for the next start).

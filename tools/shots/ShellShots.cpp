@@ -1,15 +1,19 @@
 // Screens of the shell: the splash while the sheet loads, the home screen and the message box.
 #include "platform/FrameClock.h"
 #include "shell/BrivelBleTool.h"
+#include "shell/Globals.h"
+#include "shell/Root.h"
 #include "shell/Notify.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
 RegisterShots splash("splash", [](ShotContext& c) {
     AppDriver& app = c.app();
-    // Start by hand and stop half way through the sheet.
-    app.start(c.device().pixels, c.device().dpi, 3);
-    c.save("splash");
+    app.begin(c.device().pixels, c.device().dpi);
+    // The splash is at its last moment when "startApp" goes out: the bar is full.
+    const auto id = Globals::dispatcher.addEventListener(Root::START_APP, [&c](Event&) { c.saveNow("splash"); });
+    for (int i = 0; i < 600 && app.tool()->state() != BrivelBleTool::State::Started; ++i) AppDriver::step();
+    Globals::dispatcher.removeEventListener(id);
 }, true);
 
 RegisterShots home("home", [](ShotContext& c) {

@@ -29,6 +29,10 @@ bool ShotContext::start() { return app_->start(device_.pixels, device_.dpi); }
 
 bool ShotContext::save(const QString& name) {
     AppDriver::step(2);
+    return saveNow(name);
+}
+
+bool ShotContext::saveNow(const QString& name) {
     const QString path = QStringLiteral("%1/%2-%3.png").arg(outDir_, device_.name, name);
     if (!app_->grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));

@@ -29,6 +29,8 @@ public:
     bool start();
     // Saves the stage as OUT/<device>-<name>.png.
     bool save(const QString& name);
+    // Saves the stage as it is, without stepping (for use inside an event handler).
+    bool saveNow(const QString& name);
     int saved() const { return saved_; }
 
 private:

@@ -55,6 +55,8 @@ void Button::trigger() {
     dispatchEventWith(TRIGGERED, true);
 }
 
+bool Button::hitsLocal(QPointF local) const { return content_->bounds().contains(local); }
+
 bool Button::inside(QPointF global) const {
     const QRectF r = content_->bounds().adjusted(-kSlack, -kSlack, kSlack, kSlack);
     return r.contains(mapFromScene(global));

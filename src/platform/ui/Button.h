@@ -33,6 +33,9 @@ public:
     // Sends "triggered" as a finished tap would.
     void trigger();
 
+    // The whole face, label included, takes the touch.
+    bool hitsLocal(QPointF local) const override;
+
 private:
     void onTouch(Event& e);
     void refresh();
