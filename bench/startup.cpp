@@ -1,5 +1,6 @@
 // Process start to the first scene painted, for the app and for a minimal Qt program that
-// opens one QGraphicsView, measured in the same run as whole processes.
+// opens one QGraphicsView, in the same run. Each program prints the monotonic clock when its
+// first scene has been painted; the time counts from just before the process is started.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,16 +11,22 @@ namespace {
 void runProcess(benchmark::State& state, const QString& program, const QStringList& args) {
     for (auto _ : state) {
         QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         p.setStandardErrorFile(QProcess::nullDevice());
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = std::chrono::steady_clock::now().time_since_epoch();
         p.start(program, args);
         if (!p.waitForFinished(30000) || p.exitCode() != 0) {
             state.SkipWithError("the program did not finish cleanly");
             return;
         }
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        long long painted = 0;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (line.startsWith("first-scene-painted-ns ")) painted = line.mid(23).toLongLong();
+        if (painted == 0) {
+            state.SkipWithError("the program did not report its first paint");
+            return;
+        }
+        const long long start = std::chrono::duration_cast<std::chrono::nanoseconds>(begin).count();
+        state.SetIterationTime(double(painted - start) / 1e9);
     }
 }
 

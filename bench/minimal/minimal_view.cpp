@@ -4,6 +4,8 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +16,10 @@ int main(int argc, char** argv) {
     view.scale(2, 2);
     view.show();
     view.viewport()->repaint();
+    const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("first-scene-painted-ns %lld\n",
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
+    std::fflush(stdout);
     QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
