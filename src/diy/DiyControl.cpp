@@ -1,6 +1,261 @@
 #include "diy/DiyControl.h"
 
+#include "ble/Controller.h"
+#include "diy/DiyButtonStore.h"
+#include "diy/DiyColorBtn.h"
+#include "menus/Menu.h"
+#include "platform/PreferenceStore.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Touch.h"
+#include "platform/ui/Button.h"
+#include "remote/ConnectPrompt.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "shell/TitleBar.h"
+#include "shell/Translator.h"
+
+namespace {
+const QString kTipStore = QStringLiteral("brivel");
+const QString kTipKey = QStringLiteral("tarvikDIYTip");
+}  // namespace
+
+DiyControl::DiyControl() = default;
+DiyControl::~DiyControl() = default;
+
 void DiyControl::init(qreal width, qreal height) {
     Scene::init(width, height);
+    model_ = Globals::currentDevive;
+    store_ = std::make_unique<DiyButtonStore>(DiyButtonStore::storeNameFor(model_));
     makeBackground();
+    // The scene itself takes touches on blank space, so a swipe works anywhere.
+    setHitArea(QRectF(0, 0, width, height));
+    addEventListener(Touch::EVENT, [this](Event& e) {
+        if (const Touch* t = Touch::of(e)) onSceneTouch(*t);
+    });
+
+    buildTopBar();
+    showConnected(Globals::bleIsConnect);
+    getData();
+    buildGrid();
+
+    cover_ = new Quad(width, height, Qt::black, this);
+    cover_->setAlpha(0.4);
+    cover_->setVisible(false);
+
+    addEventListener(Root::BLUET_CONNECTED, [this](Event&) { showConnected(true); });
+    addEventListener(Root::BLE_DISCONNECT, [this](Event&) { showConnected(false); });
+
+    initBtns();
+    if (model_ == Globals::tarvik) showTip();
 }
+
+void DiyControl::buildTopBar() {
+    const qreal s = Globals::scale;
+    title_ = new TitleBar(_width, model_, this);
+    const qreal bar = title_->barHeight();
+    if (TextField* t = title_->titleField(); t && Globals::isTablet()) {
+        const QRectF b = t->boundingRect();
+        t->setPivot(b.width() / 2, b.height() / 2);
+        t->setXY(t->x() + b.width() / 2, t->y() + b.height() / 2);
+        t->setScaleXY(0.8);
+    }
+    auto centreY = [bar](Node* n) { n->setY((bar - n->height()) / 2); };
+
+    backBtn_ = Globals::getButton("UI", "BackButton");
+    addChild(backBtn_);
+    backBtn_->setX(Globals::safeLeft + 8 * s);
+    centreY(backBtn_);
+    backBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { dispatchEventWith(Menu::SHOW_FUN, true, "right"); });
+
+    helpBtn_ = Globals::getButton("UI", "HelpButton");
+    addChild(helpBtn_);
+    helpBtn_->setX(_width - Globals::safeRight - 8 * s - helpBtn_->width());
+    centreY(helpBtn_);
+    helpBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { helpHandle(); });
+
+    connectMc_ = Globals::getClip("UI", "ConnectClip");
+    connectBtn_ = new Button(connectMc_, nullptr, nullptr, this);
+    connectBtn_->setX(helpBtn_->x() - 12 * s - connectBtn_->width());
+    centreY(connectBtn_);
+    connectBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { connectHandle(); });
+}
+
+void DiyControl::buildGrid() {
+    const qreal s = Globals::scale;
+    const qreal btnScale = s * (Globals::isTablet() ? 0.7 : 1.0);
+    const qreal gap = 20 * s;
+    const qreal bw = DiyColorBtn::kWidth * btnScale, bh = DiyColorBtn::kHeight * btnScale;
+    const QSizeF gridSize(kColumns * bw + (kColumns - 1) * gap, kRows * bh + (kRows - 1) * gap);
+
+    // The page buttons stand in a column at the right; the grid is centred in what is left.
+    const qreal margin = 10 * s;
+    const qreal pageScale = s * (Globals::isTablet() ? 0.8 : 1.0);
+    const qreal columnWidth = 56 * pageScale;
+    const qreal columnX = _width - Globals::safeRight - margin - columnWidth;
+    const qreal left = Globals::safeLeft + margin;
+    const qreal top = title_->barHeight();
+    const qreal indicatorZone = 36 * s;
+    const QRectF grid(left + (columnX - margin - left - gridSize.width()) / 2,
+                      top + (_height - top - indicatorZone - gridSize.height()) / 2, gridSize.width(), gridSize.height());
+
+    grid_ = new Node(this);
+    grid_->setXY(grid.x(), grid.y());
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        auto* btn = new DiyColorBtn(grid_);
+        btn->setName(QStringLiteral("btn%1").arg(i));
+        btn->setXY((i % kColumns) * (bw + gap), (i / kColumns) * (bh + gap));
+        defaultBtns << btn;
+        tapListeners_ << 0;
+    }
+    buildPageControls(grid);
+}
+
+void DiyControl::buildPageControls(const QRectF& grid) {
+    const qreal s = Globals::scale;
+    const qreal k = Globals::isTablet() ? 0.8 : 1.0;
+    const qreal margin = 10 * s;
+    addBtn_ = Globals::getButton("UI", "DiyAddPageButton");
+    subBtn_ = Globals::getButton("UI", "DiyDelPageButton");
+    for (Button* b : {addBtn_, subBtn_}) {
+        b->setScaleXY(s * k);
+        addChild(b);
+        b->setX(_width - Globals::safeRight - margin - b->width());
+    }
+    const qreal gap = 16 * s;
+    addBtn_->setY(grid.center().y() - gap / 2 - addBtn_->height());
+    subBtn_->setY(grid.center().y() + gap / 2);
+    addBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { addPage(); });
+    subBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { askDeletePage(); });
+}
+
+int DiyControl::pageCount() const { return store_ ? store_->pageCount() : 1; }
+
+void DiyControl::selectPage(int page) {
+    const int clamped = std::clamp(page, 0, pageCount() - 1);
+    if (clamped == page_) return;
+    page_ = clamped;
+    initBtns();
+}
+
+void DiyControl::getData() {
+    if (store_->load() == DiyButtonStore::Loaded::FirstVisit) helpHandle();
+}
+
+void DiyControl::initBtns() {
+    for (int i = 0; i < defaultBtns.size(); ++i) {
+        if (tapListeners_[i]) defaultBtns[i]->removeEventListener(tapListeners_[i]);
+        tapListeners_[i] = 0;
+    }
+    getData();
+    page_ = std::clamp(page_, 0, pageCount() - 1);
+    for (int slot = 0; slot < defaultBtns.size(); ++slot) {
+        DiyColorBtn* btn = defaultBtns[slot];
+        btn->initBtn(store_->recordAt(page_, slot));
+        if (!btn->dataObj.isConfigured()) continue;
+        tapListeners_[slot] = btn->addEventListener(Touch::EVENT, [this, btn](Event& e) {
+            if (const Touch* t = Touch::of(e)) onButtonTouch(btn, *t);
+        });
+    }
+}
+
+void DiyControl::onButtonTouch(DiyColorBtn* btn, const Touch& touch) {
+    if (touch.phase == TouchPhase::Began) {
+        beginPoint = touch.global;
+        return;
+    }
+    if (touch.phase != TouchPhase::Ended) return;
+    endPoint = touch.global;
+    if (std::abs(endPoint.x() - beginPoint.x()) >= kSwipeTravel || longPress) return;
+    if (!Globals::bleIsConnect) {
+        ConnectPrompt::show();
+        return;
+    }
+    // The message goes out exactly as typed, whatever the editor's typing mode was.
+    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(btn->dataObj.message);
+}
+
+void DiyControl::onSceneTouch(const Touch& touch) {
+    if (touch.phase == TouchPhase::Began) {
+        longPress = false;
+        downPoint = touch.global;
+        return;
+    }
+    if (touch.phase != TouchPhase::Ended) return;
+    upPoint = touch.global;
+    // A finger that opened the editor, or that moves on it, does not turn the page behind it.
+    if (longPress || editor_) return;
+    const qreal dx = upPoint.x() - downPoint.x();
+    if (std::abs(dx) > kSwipeTravel) selectPage(dx > 0 ? page_ - 1 : page_ + 1);
+}
+
+void DiyControl::addPage() {
+    if (!store_->addPage()) Notify::getInstance().showNotify("The maximum number of pages is reached");
+    page_ = pageCount() - 1;
+    initBtns();
+}
+
+void DiyControl::askDeletePage() {
+    getData();
+    if (store_->records().size() <= DiyButtonStore::kPageSize) {
+        Notify::getInstance().showNotify("The last page cannot be deleted", true);
+        return;
+    }
+    QPointer<DiyControl> self(this);
+    Notify::getInstance().showNotify("Delete this page?", true, [self] {
+        if (self) self->subPage();
+    }, true);
+}
+
+void DiyControl::subPage() {
+    getData();
+    const int p = page_;
+    if (!store_->deletePage(p)) return;
+    page_ = p <= 1 ? 0 : p - 1;
+    initBtns();
+}
+
+void DiyControl::saveData(const DiyButtonRecord& record) {
+    store_->saveRecord(record);
+    initBtns();
+}
+
+void DiyControl::DeleteData(int index) {
+    store_->clearRecord(index);
+    initBtns();
+}
+
+void DiyControl::helpHandle() {
+    Notify::getInstance().showNotify(QStringLiteral("1.") + Translator::map("Long press the button for customization") +
+                                     QStringLiteral("\n2.") + Translator::map("Click the + button to add more pages"));
+}
+
+void DiyControl::showTip() {
+    PreferenceStore& brivel = PreferenceStore::open(kTipStore);
+    if (!brivel.contains(kTipKey)) brivel.write(kTipKey, true);
+    if (!brivel.value(kTipKey).toBool()) return;
+    const QString text = Translator::map("If DIY function doesn't work please download the latest program from ") + kMakerWebsite;
+    Notify::getInstance().showNotify(text, false, {}, false, {}, true,
+                                     [](bool ticked) { PreferenceStore::open(kTipStore).write(kTipKey, !ticked); });
+}
+
+void DiyControl::connectHandle() {
+    if (!Globals::bleControl) return;
+    if (Globals::bleControl->getPhoneBleState() == QLatin1String("off")) {
+        Notify::getInstance().showNotify("Please turn on Bluetooth");
+    } else if (!Globals::bleIsConnect) {
+        Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
+    } else {
+        Globals::bleControl->disable();
+    }
+}
+
+void DiyControl::showConnected(bool connected) {
+    if (connectMc_) connectMc_->gotoAndStop(connected ? 1 : 0);
+}
+
+void DiyControl::openEditor(DiyColorBtn*) {}
+void DiyControl::closeEditor() {}
+void DiyControl::editorComplete(const QVariant&) {}

@@ -1,0 +1,45 @@
+// The DIY screen: a page of configured buttons, the first visit's help, the button editor.
+#include "diy/DiyButtonStore.h"
+#include "diy/DiyControl.h"
+#include "platform/PreferenceStore.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "tools/shots/ShotRunner.h"
+
+namespace {
+// A page as a class might set it up: every colour, names in several languages, a few open slots.
+void fillSamplePage() {
+    const QStringList names = {"Forward", "Back", "Left", "Right", "Stop", "Hupe",
+                               "前进", "后退", "Свет", "Danse !", "", "Lights on",
+                               "ゆっくり", "Giro rápido", "", "Melody", "", "Servo 90°"};
+    QVariantList list;
+    for (int i = 0; i < 36; ++i) {
+        DiyButtonRecord r = DiyButtonRecord::empty(i + 1);
+        if (i < 18 && !names[i].isEmpty()) r = {names[i], QString("{%1}").arg(i), "chars", 1 + i % 10, i + 1};
+        list << r.toMap();
+    }
+    PreferenceStore::open(DiyButtonStore::TARVIK_STORE).write(DiyButtonStore::KEY, list);
+    PreferenceStore::open("brivel").write("tarvikDIYTip", false);
+}
+
+DiyControl* openDiy(ShotContext& c, const QString& model) {
+    Globals::currentDevive = model;
+    c.app().root()->showScene("DiyControl", "left");
+    AppDriver::stepSeconds(0.7);
+    return qobject_cast<DiyControl*>(c.app().activeScene());
+}
+
+RegisterShots page("diy-page", [](ShotContext& c) {
+    if (!c.start()) return;
+    fillSamplePage();
+    if (!openDiy(c, Globals::tarvik)) return;
+    c.save("diy-page");
+}, true);
+
+RegisterShots firstVisit("diy-first-visit", [](ShotContext& c) {
+    if (!c.start()) return;
+    if (!openDiy(c, Globals::balanceCar)) return;
+    c.save("diy-help");
+});
+}  // namespace
