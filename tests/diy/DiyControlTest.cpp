@@ -3,6 +3,7 @@
 #include "diy/DiyColorBtn.h"
 #include "diy/DiyControl.h"
 #include "platform/PreferenceStore.h"
+#include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
 #include "shell/Globals.h"
@@ -226,4 +227,18 @@ TEST_F(DiyControlTest, BackGoesToTheFunctionMenu) {
     stepSeconds(0.6);
     EXPECT_NE(app().activeScene(), diy);
     EXPECT_EQ(QString(app().activeScene()->metaObject()->className()), "FunMenu");
+}
+
+TEST_F(DiyControlTest, ConnectButtonLookFollowsTheLinkAsRootPassesItOn) {
+    DiyControl* diy = openQuiet();
+    ASSERT_EQ(diy->connectLook()->totalFrames(), 2);
+    EXPECT_EQ(diy->connectLook()->currentFrame(), 0);
+    Globals::dispatcher.dispatchEventWith(Root::BLUET_CONNECTED);
+    EXPECT_EQ(diy->connectLook()->currentFrame(), 1);
+    Globals::dispatcher.dispatchEventWith(Root::BLE_DISCONNECT);
+    EXPECT_EQ(diy->connectLook()->currentFrame(), 0);
+
+    // A scene built while a robot is connected starts with the connected look.
+    Globals::bleIsConnect = true;
+    EXPECT_EQ(openQuiet()->connectLook()->currentFrame(), 1);
 }
