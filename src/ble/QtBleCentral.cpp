@@ -1,0 +1,4 @@
+#include "ble/QtBleCentral.h"
+
+QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent) {}
+QtBleCentral::~QtBleCentral() = default;
