@@ -5,9 +5,18 @@
 #include "shell/Logger.h"
 #include "sim/VirtualCentral.h"
 
+namespace {
+// The same wobble in every run: FNV-1a over the identifier (qHash is seeded per process).
+quint64 seedFor(const QString& identifier) {
+    quint64 h = 1469598103934665603ULL;
+    for (QChar c : identifier) h = (h ^ c.unicode()) * 1099511628211ULL;
+    return h | 1;
+}
+}  // namespace
+
 VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString& moduleName, const QString& identifier)
     : QObject(central), central_(central), model_(std::move(model)), device_{identifier, moduleName},
-      rngState_(qHash(identifier) | 1) {}
+      rngState_(seedFor(identifier)) {}
 
 VirtualRobot::~VirtualRobot() {
     if (pauseCall_) FrameClock::shared().cancel(pauseCall_);
