@@ -52,6 +52,9 @@ public:
     static inline const QString Dovrel = QStringLiteral("Dovrel");
     static inline const QString Quillet = QStringLiteral("Quillet");
 
+    // Tablets (screens squarer than 3:2, such as 4:3) draw some controls smaller.
+    static bool isTablet() { return ScreenHeight > 0 && ScreenWidth / ScreenHeight < 1.5; }
+
     // How global initialisation makes the link controller; main sets it from the command line.
     static inline std::function<Controller*()> makeController;
 
