@@ -4,6 +4,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
+#include "platform/ui/LongPress.h"
 #include "shell/Globals.h"
 
 DiyColorBtn::DiyColorBtn(Node* parent) : Node(parent), skin_(Globals::GetSwf("UI")->buildSprite("DiyColorBtn")) {
@@ -16,6 +17,7 @@ DiyColorBtn::DiyColorBtn(Node* parent) : Node(parent), skin_(Globals::GetSwf("UI
         const Touch* t = Touch::of(e);
         if (t && t->phase != TouchPhase::Moved) press(t->phase == TouchPhase::Began);
     });
+    new LongPress(this);  // a child of the button, gone with it
     initBtn(DiyButtonRecord());
 }
 

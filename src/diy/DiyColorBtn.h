@@ -6,7 +6,6 @@
 #include "diy/DiyButtonRecord.h"
 #include "platform/display/Node.h"
 
-class LongPress;
 class MovieClip;
 class TextField;
 
@@ -37,5 +36,4 @@ private:
     Node* skin_;
     MovieClip* look_ = nullptr;
     TextField* label_ = nullptr;
-    LongPress* longPress_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "diy/DiyControl.h"
 
 #include "ble/Controller.h"
+#include "diy/BtnEditor.h"
 #include "diy/DiyButtonStore.h"
 #include "diy/DiyColorBtn.h"
 #include "menus/Menu.h"
@@ -10,6 +11,8 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LongPress.h"
+#include "platform/ui/PageIndicator.h"
 #include "remote/ConnectPrompt.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
@@ -47,6 +50,8 @@ void DiyControl::init(qreal width, qreal height) {
 
     addEventListener(Root::BLUET_CONNECTED, [this](Event&) { showConnected(true); });
     addEventListener(Root::BLE_DISCONNECT, [this](Event&) { showConnected(false); });
+    addEventListener(BtnEditor::EDIT_DATA, [this](Event& e) { editorComplete(e.data); });
+    addEventListener(BtnEditor::DELETE_DATA, [this](Event& e) { DeleteData(e.data.toInt()); });
 
     initBtns();
     if (model_ == Globals::tarvik) showTip();
@@ -107,6 +112,7 @@ void DiyControl::buildGrid() {
         auto* btn = new DiyColorBtn(grid_);
         btn->setName(QStringLiteral("btn%1").arg(i));
         btn->setXY((i % kColumns) * (bw + gap), (i / kColumns) * (bh + gap));
+        btn->addEventListener(LongPress::LONG_PRESS, [this, btn](Event&) { openEditor(btn); });
         defaultBtns << btn;
         tapListeners_ << 0;
     }
@@ -128,6 +134,13 @@ void DiyControl::buildPageControls(const QRectF& grid) {
     addBtn_->setY(grid.center().y() - gap / 2 - addBtn_->height());
     subBtn_->setY(grid.center().y() + gap / 2);
     addBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { addPage(); });
+
+    indicator_ = new PageIndicator(this);
+    indicator_->setScaleXY(s);
+    indicator_->setLayoutWidth(grid.width() / s);
+    indicator_->setPageCount(pageCount());
+    indicator_->setXY(grid.x(), grid.bottom() + (_height - grid.bottom() - indicator_->height()) / 2);
+    indicator_->addEventListener(PageIndicator::CHANGE, [this](Event&) { selectPage(indicator_->selectedIndex()); });
     subBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { askDeletePage(); });
 }
 
@@ -151,6 +164,10 @@ void DiyControl::initBtns() {
     }
     getData();
     page_ = std::clamp(page_, 0, pageCount() - 1);
+    if (indicator_) {
+        indicator_->setPageCount(pageCount());
+        indicator_->setSelectedIndex(page_);
+    }
     for (int slot = 0; slot < defaultBtns.size(); ++slot) {
         DiyColorBtn* btn = defaultBtns[slot];
         btn->initBtn(store_->recordAt(page_, slot));
@@ -180,13 +197,14 @@ void DiyControl::onButtonTouch(DiyColorBtn* btn, const Touch& touch) {
 void DiyControl::onSceneTouch(const Touch& touch) {
     if (touch.phase == TouchPhase::Began) {
         longPress = false;
+        swipeBlocked_ = editor_ != nullptr;
         downPoint = touch.global;
         return;
     }
     if (touch.phase != TouchPhase::Ended) return;
     upPoint = touch.global;
     // A finger that opened the editor, or that moves on it, does not turn the page behind it.
-    if (longPress || editor_) return;
+    if (longPress || swipeBlocked_ || editor_) return;
     const qreal dx = upPoint.x() - downPoint.x();
     if (std::abs(dx) > kSwipeTravel) selectPage(dx > 0 ? page_ - 1 : page_ + 1);
 }
@@ -223,6 +241,7 @@ void DiyControl::saveData(const DiyButtonRecord& record) {
 }
 
 void DiyControl::DeleteData(int index) {
+    closeEditor();
     store_->clearRecord(index);
     initBtns();
 }
@@ -256,6 +275,21 @@ void DiyControl::showConnected(bool connected) {
     if (connectMc_) connectMc_->gotoAndStop(connected ? 1 : 0);
 }
 
-void DiyControl::openEditor(DiyColorBtn*) {}
-void DiyControl::closeEditor() {}
-void DiyControl::editorComplete(const QVariant&) {}
+void DiyControl::openEditor(DiyColorBtn* btn) {
+    longPress = true;
+    if (editor_) return;
+    cover_->setVisible(true);
+    editor_ = new BtnEditor(btn->dataObj);
+    editor_->setXY((_width - BtnEditor::kWidth * Globals::scale) / 2, (_height - BtnEditor::kHeight * Globals::scale) / 2);
+    addChild(editor_);
+}
+
+void DiyControl::closeEditor() {
+    editor_ = nullptr;
+    cover_->setVisible(false);
+}
+
+void DiyControl::editorComplete(const QVariant& data) {
+    closeEditor();
+    if (data.canConvert<DiyButtonRecord>() && data.isValid()) saveData(data.value<DiyButtonRecord>());
+}

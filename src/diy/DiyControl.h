@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <memory>
 
+#include "diy/BtnEditor.h"
 #include "diy/DiyButtonRecord.h"
 #include "shell/Scene.h"
 
-class BtnEditor;
 class Button;
 class DiyButtonStore;
 class DiyColorBtn;
@@ -62,7 +62,7 @@ public:
     Button* deletePageButton() const { return subBtn_; }
     PageIndicator* pageIndicator() const { return indicator_; }
     Quad* cover() const { return cover_; }
-    Node* editor() const { return editor_; }
+    BtnEditor* editor() const { return editor_; }
     TitleBar* titleBar() const { return title_; }
 
 private:
@@ -83,6 +83,7 @@ private:
     QList<DiyColorBtn*> defaultBtns;
     QList<EventDispatcher::ListenerId> tapListeners_;
     bool longPress = false;
+    bool swipeBlocked_ = false;    // the current touch began while the editor was open
     QPointF downPoint, upPoint;    // the current swipe
     QPointF beginPoint, endPoint;  // the current button tap
     int page_ = 0;
@@ -98,5 +99,5 @@ private:
     PageIndicator* indicator_ = nullptr;
     Node* grid_ = nullptr;
     Quad* cover_ = nullptr;
-    QPointer<Node> editor_;
+    QPointer<BtnEditor> editor_;
 };

@@ -3,6 +3,7 @@
 
 #include "AppTest.h"
 #include "diy/DiyButtonStore.h"
+#include "DiyTestSupport.h"
 #include "platform/PreferenceStore.h"
 #include "shell/Logger.h"
 

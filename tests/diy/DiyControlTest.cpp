@@ -1,5 +1,6 @@
 #include "AppTest.h"
 #include "diy/DiyButtonStore.h"
+#include "DiyTestSupport.h"
 #include "diy/DiyColorBtn.h"
 #include "diy/DiyControl.h"
 #include "platform/PreferenceStore.h"

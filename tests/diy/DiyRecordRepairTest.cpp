@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "diy/DiyRecordRepair.h"
+#include "DiyTestSupport.h"
 
 namespace {
 QVariantMap rec(const QString& name, int color, int index, const QString& message = "m",

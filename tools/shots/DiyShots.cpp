@@ -1,5 +1,6 @@
 // The DIY screen: a page of configured buttons, the first visit's help, the button editor.
 #include "diy/DiyButtonStore.h"
+#include "diy/DiyColorBtn.h"
 #include "diy/DiyControl.h"
 #include "platform/PreferenceStore.h"
 #include "shell/Globals.h"
@@ -35,6 +36,19 @@ RegisterShots page("diy-page", [](ShotContext& c) {
     fillSamplePage();
     if (!openDiy(c, Globals::tarvik)) return;
     c.save("diy-page");
+}, true);
+
+RegisterShots editor("diy-editor", [](ShotContext& c) {
+    if (!c.start()) return;
+    fillSamplePage();
+    DiyControl* diy = openDiy(c, Globals::tarvik);
+    if (!diy) return;
+    // A long press on the second button, as a finger would.
+    const QPointF at = AppDriver::centreOf(diy->buttons()[1]);
+    c.app().press(at);
+    AppDriver::stepSeconds(0.7);
+    c.app().release(at);
+    c.save("diy-editor");
 }, true);
 
 RegisterShots firstVisit("diy-first-visit", [](ShotContext& c) {

@@ -1,0 +1,11 @@
+#pragma once
+// Readable failure output for DIY records.
+
+#include <ostream>
+
+#include "diy/DiyButtonRecord.h"
+
+inline void PrintTo(const DiyButtonRecord& r, std::ostream* os) {
+    *os << "{name \"" << r.name.toStdString() << "\", message \"" << r.message.toStdString() << "\", type "
+        << r.type.toStdString() << ", color " << r.color << ", index " << r.index << "}";
+}
