@@ -1,9 +1,11 @@
 #pragma once
-// Readable failure output for DIY records.
+// Readable failure output for texts and DIY records.
 
 #include <ostream>
 
 #include "diy/DiyButtonRecord.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline void PrintTo(const DiyButtonRecord& r, std::ostream* os) {
     *os << "{name \"" << r.name.toStdString() << "\", message \"" << r.message.toStdString() << "\", type "

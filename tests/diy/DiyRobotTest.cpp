@@ -1,0 +1,107 @@
+// End to end: buttons set up through the editor write their messages to a virtual robot.
+#include "AppTest.h"
+#include "DiyTestSupport.h"
+#include "ble/Controller.h"
+#include "diy/BtnEditor.h"
+#include "diy/DiyColorBtn.h"
+#include "diy/DiyControl.h"
+#include "platform/PreferenceStore.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "sim/VirtualRobot.h"
+
+class DiyRobotTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startApp();
+        PreferenceStore::open("brivel").write("tarvikDIYTip", false);
+    }
+    DiyControl* open(const QString& model) {
+        Globals::currentDevive = model;
+        app().root()->showScene("DiyControl", "left");
+        stepSeconds(0.6);
+        Notify::getInstance().hideNotify();
+        return qobject_cast<DiyControl*>(app().activeScene());
+    }
+    // Sets a slot up through the editor, as a user would.
+    void configure(DiyControl* diy, int slot, const QString& name, const QString& message, bool hexadecimal) {
+        const QPointF at = AppDriver::centreOf(diy->buttons()[slot]);
+        app().press(at);
+        stepSeconds(0.6);
+        app().release(at);
+        BtnEditor* e = diy->editor();
+        ASSERT_NE(e, nullptr);
+        app().tap(hexadecimal ? e->bandRadio : e->strRadio);
+        e->nameInput->setText(QString());
+        e->nameInput->typeText(name);
+        e->messageInput->setText(QString());
+        e->messageInput->typeText(message);
+        app().tap(e->swatch(1 + slot % 10));
+        app().tap(e->okButton());
+    }
+};
+
+TEST_F(DiyRobotTest, AConfiguredButtonsMessageArrivesUnchanged) {
+    const struct {
+        const char* model;
+        const char* message;
+        bool hexadecimal;
+    } cases[] = {
+        {"Tarvik", "Hello robot, 1234567", false},  // two chunks
+        {"Tarvik", "FF", true},                     // two characters, not one byte
+        {"Wendal", "a", false},
+        {"Pimlo", "Grüße 42", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        DiyControl* diy = open(c.model);
+        ASSERT_TRUE(AppDriver::connectVirtualRobot());
+        VirtualRobot* robot = AppDriver::currentRobot();
+        ASSERT_NE(robot, nullptr);
+        configure(diy, 4, "Send", c.message, c.hexadecimal);
+        robot->clearLog();
+
+        app().tap(diy->buttons()[4]);
+        stepSeconds(0.5);
+        EXPECT_EQ(robot->received(), QStringList{c.message});
+        EXPECT_FALSE(Notify::getInstance().isShown());
+        Globals::bleControl->disable();
+        stepSeconds(0.5);
+        Notify::getInstance().hideNotify();
+    }
+}
+
+TEST_F(DiyRobotTest, AnEmptyMessageWritesNothingAndNoLinkAsksToConnect) {
+    DiyControl* diy = open("Gosmer");
+    configure(diy, 0, "", "", false);
+    app().tap(diy->buttons()[0]);
+    EXPECT_TRUE(Notify::getInstance().isShown());
+    EXPECT_EQ(Notify::getInstance().messageText(), "Connect your device now?");
+    app().tap(Notify::getInstance().okButton());
+    EXPECT_NE(app().root()->connectionOverlay(), nullptr) << "OK opens the connection overlay";
+
+    Globals::dispatcher.dispatchEventWith(Root::HIDE_CONNECTING);
+    ASSERT_TRUE(AppDriver::connectVirtualRobot());
+    AppDriver::currentRobot()->clearLog();
+    app().tap(diy->buttons()[0]);
+    stepSeconds(0.5);
+    EXPECT_TRUE(AppDriver::currentRobot()->received().isEmpty());
+}
+
+TEST_F(DiyRobotTest, TheConnectButtonDisconnectsALinkedRobot) {
+    DiyControl* diy = open("Quillet");
+    ASSERT_TRUE(AppDriver::connectVirtualRobot());
+    stepSeconds(0.2);
+    EXPECT_EQ(diy->connectLook()->currentFrame(), 1);
+    app().tap(diy->connectButton());
+    stepSeconds(0.5);
+    EXPECT_FALSE(Globals::bleIsConnect);
+    EXPECT_FALSE(AppDriver::currentRobot()->connected());
+    EXPECT_EQ(diy->connectLook()->currentFrame(), 0);
+}
