@@ -5,11 +5,13 @@
 #include "diy/DiyControl.h"
 #include "platform/PreferenceStore.h"
 #include "platform/display/MovieClip.h"
+#include "platform/ui/PageIndicator.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/TitleBar.h"
 
 namespace {
 // `pages` pages in a store; on every page only the first `configured` slots are set up, named
@@ -243,3 +245,48 @@ TEST_F(DiyControlTest, ConnectButtonLookFollowsTheLinkAsRootPassesItOn) {
     Globals::bleIsConnect = true;
     EXPECT_EQ(openQuiet()->connectLook()->currentFrame(), 1);
 }
+
+TEST_F(DiyControlTest, TheDotsFollowThePageAndATapOnThemTurnsIt) {
+    fill(DiyButtonStore::TARVIK_STORE, 3);
+    DiyControl* diy = openQuiet();
+    ASSERT_EQ(diy->pageIndicator()->pageCount(), 3);
+    swipe(diy, -80);
+    EXPECT_EQ(diy->pageIndicator()->selectedIndex(), 1);
+    app().tap(diy->pageIndicator()->dot(2));
+    EXPECT_EQ(diy->selectedPage(), 2);
+    EXPECT_EQ(diy->buttons()[0]->label()->text(), "p2s0");
+    app().tap(diy->addPageButton());
+    EXPECT_EQ(diy->pageIndicator()->pageCount(), 4);
+    EXPECT_EQ(diy->pageIndicator()->selectedIndex(), 3);
+}
+
+class DiyLayoutTest : public DiyControlTest, public ::testing::WithParamInterface<std::pair<QSize, double>> {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        startApp(GetParam().first, GetParam().second);
+    }
+};
+
+TEST_P(DiyLayoutTest, EverythingFitsInsideTheSafeAreaWithoutOverlapping) {
+    DiyControl* diy = openQuiet();
+    const QRectF safe(Globals::safeLeft, 0, diy->sceneWidth() - Globals::safeLeft - Globals::safeRight, diy->sceneHeight());
+    QRectF grid;
+    for (DiyColorBtn* b : diy->buttons()) grid |= b->mapRectToScene(b->boundingRect() | b->childrenBoundingRect());
+    const qreal tablet = Globals::isTablet() ? 1 : 0;
+    for (Node* n : {static_cast<Node*>(diy->addPageButton()), static_cast<Node*>(diy->deletePageButton()),
+                    static_cast<Node*>(diy->pageIndicator())}) {
+        const QRectF r = n->bounds();
+        EXPECT_TRUE(safe.contains(r)) << n->metaObject()->className();
+        EXPECT_FALSE(grid.intersects(r)) << n->metaObject()->className();
+    }
+    EXPECT_TRUE(safe.contains(grid));
+    EXPECT_GE(grid.top(), diy->titleBar()->barHeight());
+    // Tablets draw the buttons at 0.7 and the page buttons at 0.8 of their size.
+    EXPECT_DOUBLE_EQ(diy->buttons()[0]->scaleX(), Globals::scale * (tablet ? 0.7 : 1.0));
+    EXPECT_DOUBLE_EQ(diy->addPageButton()->scaleX(), Globals::scale * (tablet ? 0.8 : 1.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DiyLayoutTest,
+                         ::testing::Values(std::pair{QSize(1334, 750), 326.0}, std::pair{QSize(2340, 1080), 400.0},
+                                           std::pair{QSize(2048, 1536), 264.0}, std::pair{QSize(1136, 640), 326.0}));
