@@ -1,6 +1,7 @@
 #include "diy/DiyButtonStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/PreferenceStore.h"
 #include "shell/Globals.h"
@@ -20,7 +21,11 @@ DiyButtonStore::Loaded DiyButtonStore::load() {
 
 DiyButtonStore::Loaded DiyButtonStore::read() {
     if (!shareObj.contains(KEY)) {
-        if (!shareObj.healthy()) logger(this, "{0}: the store file is damaged and holds no {1}", shareObj.name(), KEY);
+        // A store file that exists without the list was not written by us: keep it.
+        if (!shareObj.healthy() || QFileInfo(shareObj.filePath()).size() > 0) {
+            logger(this, "{0}: the store file holds no readable {1}", shareObj.name(), KEY);
+            keepBrokenCopy();
+        }
         dataArr = DiyRecordRepair::repair(QVariant()).records;
         return Loaded::FirstVisit;
     }

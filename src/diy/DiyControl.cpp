@@ -42,7 +42,8 @@ void DiyControl::init(qreal width, qreal height) {
     buildTopBar();
     showConnected(Globals::bleIsConnect);
     getData();
-    buildGrid();
+    buildPageButtons();
+    placePageControls(buildGrid());
 
     cover_ = new Quad(width, height, Qt::black, this);
     cover_->setAlpha(0.4);
@@ -88,23 +89,33 @@ void DiyControl::buildTopBar() {
     connectBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { connectHandle(); });
 }
 
-void DiyControl::buildGrid() {
+void DiyControl::buildPageButtons() {
+    const qreal k = Globals::scale * (Globals::isTablet() ? 0.8 : 1.0);
+    addBtn_ = Globals::getButton("UI", "DiyAddPageButton");
+    subBtn_ = Globals::getButton("UI", "DiyDelPageButton");
+    for (Button* b : {addBtn_, subBtn_}) {
+        b->setScaleXY(k);
+        addChild(b);
+        b->setX(_width - Globals::safeRight - kMargin * Globals::scale - b->width());
+    }
+    addBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { addPage(); });
+    subBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { askDeletePage(); });
+}
+
+QRectF DiyControl::buildGrid() {
     const qreal s = Globals::scale;
     const qreal btnScale = s * (Globals::isTablet() ? 0.7 : 1.0);
     const qreal gap = 20 * s;
     const qreal bw = DiyColorBtn::kWidth * btnScale, bh = DiyColorBtn::kHeight * btnScale;
-    const QSizeF gridSize(kColumns * bw + (kColumns - 1) * gap, kRows * bh + (kRows - 1) * gap);
+    const QSizeF size(kColumns * bw + (kColumns - 1) * gap, kRows * bh + (kRows - 1) * gap);
 
-    // The page buttons stand in a column at the right; the grid is centred in what is left.
-    const qreal margin = 10 * s;
-    const qreal pageScale = s * (Globals::isTablet() ? 0.8 : 1.0);
-    const qreal columnWidth = 56 * pageScale;
-    const qreal columnX = _width - Globals::safeRight - margin - columnWidth;
-    const qreal left = Globals::safeLeft + margin;
+    // Centred in what the title bar, the page buttons' column and the dots below leave free.
+    const qreal left = Globals::safeLeft + kMargin * s;
+    const qreal right = addBtn_->x() - kMargin * s;
     const qreal top = title_->barHeight();
-    const qreal indicatorZone = 36 * s;
-    const QRectF grid(left + (columnX - margin - left - gridSize.width()) / 2,
-                      top + (_height - top - indicatorZone - gridSize.height()) / 2, gridSize.width(), gridSize.height());
+    const qreal bottom = _height - kDotsHeight * s;
+    const QRectF grid(left + (right - left - size.width()) / 2, top + (bottom - top - size.height()) / 2, size.width(),
+                      size.height());
 
     grid_ = new Node(this);
     grid_->setXY(grid.x(), grid.y());
@@ -116,24 +127,14 @@ void DiyControl::buildGrid() {
         defaultBtns << btn;
         tapListeners_ << 0;
     }
-    buildPageControls(grid);
+    return grid;
 }
 
-void DiyControl::buildPageControls(const QRectF& grid) {
+void DiyControl::placePageControls(const QRectF& grid) {
     const qreal s = Globals::scale;
-    const qreal k = Globals::isTablet() ? 0.8 : 1.0;
-    const qreal margin = 10 * s;
-    addBtn_ = Globals::getButton("UI", "DiyAddPageButton");
-    subBtn_ = Globals::getButton("UI", "DiyDelPageButton");
-    for (Button* b : {addBtn_, subBtn_}) {
-        b->setScaleXY(s * k);
-        addChild(b);
-        b->setX(_width - Globals::safeRight - margin - b->width());
-    }
     const qreal gap = 16 * s;
     addBtn_->setY(grid.center().y() - gap / 2 - addBtn_->height());
     subBtn_->setY(grid.center().y() + gap / 2);
-    addBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { addPage(); });
 
     indicator_ = new PageIndicator(this);
     indicator_->setScaleXY(s);
@@ -141,7 +142,6 @@ void DiyControl::buildPageControls(const QRectF& grid) {
     indicator_->setPageCount(pageCount());
     indicator_->setXY(grid.x(), grid.bottom() + (_height - grid.bottom() - indicator_->height()) / 2);
     indicator_->addEventListener(PageIndicator::CHANGE, [this](Event&) { selectPage(indicator_->selectedIndex()); });
-    subBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { askDeletePage(); });
 }
 
 int DiyControl::pageCount() const { return store_ ? store_->pageCount() : 1; }
@@ -228,7 +228,7 @@ void DiyControl::askDeletePage() {
 }
 
 void DiyControl::subPage() {
-    getData();
+    // The store reads the list again before it deletes.
     const int p = page_;
     if (!store_->deletePage(p)) return;
     page_ = p <= 1 ? 0 : p - 1;
@@ -291,5 +291,5 @@ void DiyControl::closeEditor() {
 
 void DiyControl::editorComplete(const QVariant& data) {
     closeEditor();
-    if (data.canConvert<DiyButtonRecord>() && data.isValid()) saveData(data.value<DiyButtonRecord>());
+    if (data.metaType() == QMetaType::fromType<DiyButtonRecord>()) saveData(data.value<DiyButtonRecord>());
 }

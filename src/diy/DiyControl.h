@@ -30,6 +30,9 @@ public:
     static constexpr int kRows = 3;
     // Horizontal travel that separates a tap (less) from a swipe (more).
     static constexpr qreal kSwipeTravel = 50;
+    // Layout, in design units: the space kept around the grid, the band of the page dots.
+    static constexpr qreal kMargin = 10;
+    static constexpr qreal kDotsHeight = 36;
 
     DiyControl();
     ~DiyControl() override;
@@ -67,8 +70,10 @@ public:
 
 private:
     void buildTopBar();
-    void buildGrid();
-    void buildPageControls(const QRectF& grid);
+    void buildPageButtons();
+    // Makes the 18 buttons; returns the grid's rectangle.
+    QRectF buildGrid();
+    void placePageControls(const QRectF& grid);
     void onButtonTouch(DiyColorBtn* btn, const Touch& touch);
     void onSceneTouch(const Touch& touch);
     void openEditor(DiyColorBtn* btn);

@@ -38,6 +38,7 @@ TEST_F(DiyButtonStoreTest, FirstVisitMakesOneEmptyPageAndStoresIt) {
     ASSERT_EQ(store.records().size(), 18);
     for (int i = 0; i < 18; ++i) EXPECT_EQ(store.records()[i], DiyButtonRecord::empty(i + 1));
     EXPECT_EQ(onDisk(DiyButtonStore::TARVIK_STORE).size(), 18);
+    EXPECT_FALSE(QFile::exists(store.store().filePath() + ".broken")) << "nothing was damaged";
     EXPECT_EQ(DiyButtonStore(DiyButtonStore::TARVIK_STORE).load(), DiyButtonStore::Loaded::Existing);
 }
 
@@ -157,4 +158,5 @@ TEST_F(DiyButtonStoreTest, AFileOfGarbageGivesOneEmptyPageWithoutACrash) {
     store.load();
     EXPECT_EQ(store.records().size(), 18);
     EXPECT_EQ(onDisk(DiyButtonStore::WENDAL_STORE).size(), 18);
+    EXPECT_TRUE(QFile::exists(file + ".broken")) << "the damaged file is kept for a person to look at";
 }
