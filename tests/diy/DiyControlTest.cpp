@@ -71,10 +71,13 @@ TEST_F(DiyControlTest, FirstVisitShowsOneEmptyPageAndTheHelp) {
     EXPECT_FALSE(notify().isWarning());
     EXPECT_FALSE(notify().toggleShown());
 
-    // The second visit is no first visit.
+    // The second visit is no first visit; the help button shows the same help.
     notify().hideNotify();
-    open("Wendal");
+    DiyControl* again = open("Wendal");
     EXPECT_FALSE(notify().isShown());
+    app().tap(again->helpButton());
+    ASSERT_TRUE(notify().isShown());
+    EXPECT_TRUE(notify().messageText().startsWith("1.Long press"));
 }
 
 TEST_F(DiyControlTest, TheTarvikTipFollowsTheHelpUntilTheUserTicksItOff) {

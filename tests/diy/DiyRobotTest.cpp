@@ -105,3 +105,13 @@ TEST_F(DiyRobotTest, TheConnectButtonDisconnectsALinkedRobot) {
     EXPECT_FALSE(AppDriver::currentRobot()->connected());
     EXPECT_EQ(diy->connectLook()->currentFrame(), 0);
 }
+
+TEST_F(DiyRobotTest, WithBluetoothOffTheConnectButtonAsksToTurnItOn) {
+    DiyControl* diy = open("Tarvik");
+    AppDriver::currentRobot()->setAdapterOn(false);
+    step();
+    app().tap(diy->connectButton());
+    ASSERT_TRUE(Notify::getInstance().isShown());
+    EXPECT_EQ(Notify::getInstance().messageText(), "Please turn on Bluetooth");
+    EXPECT_EQ(app().root()->connectionOverlay(), nullptr);
+}
