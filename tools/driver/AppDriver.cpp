@@ -9,10 +9,12 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
+#include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/Translator.h"
 
 AppDriver::AppDriver(const QString& storageDir) {
     resetState();
@@ -29,6 +31,10 @@ void AppDriver::resetState() {
     flushDeletes();
     FrameClock::shared().reset();
     Globals::resetForTests();
+    Translator::resetForTests();
+    AppSettings::reload();
+    // The device speaks English unless a test says otherwise, whatever the machine's locale.
+    Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
 }
 
