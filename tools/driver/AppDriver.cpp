@@ -54,7 +54,7 @@ bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
 
 void AppDriver::stop() {
     if (!tool_) return;
-    if (Notify::canShow()) Notify::getInstance().hideNotify();
+    Notify::releaseInstance();
     PopUpManager::removeAllPopUps(true);
     flushDeletes();
     tool_.reset();
