@@ -92,8 +92,9 @@ void BtnEditor::buildTypeRadios() {
         b->setXY(x, kTypeY + 1);
         return b;
     };
-    strRadio = radio(Translator::map("Character"), kFieldX, 116);
-    bandRadio = radio(Translator::map("Hexadecimal"), kFieldX + 152, 112);
+    // The row has no label of its own, so the two radios share its whole width.
+    strRadio = radio(Translator::map("Character"), kLeft, 176);
+    bandRadio = radio(Translator::map("Hexadecimal"), kLeft + 220, 186);
     group_ = new ToggleGroup(this);
     group_->addItem(strRadio);
     group_->addItem(bandRadio);

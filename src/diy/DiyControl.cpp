@@ -14,6 +14,7 @@
 #include "platform/ui/LongPress.h"
 #include "platform/ui/PageIndicator.h"
 #include "remote/ConnectPrompt.h"
+#include "shell/AppSettings.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
@@ -247,15 +248,17 @@ void DiyControl::DeleteData(int index) {
 }
 
 void DiyControl::helpHandle() {
-    Notify::getInstance().showNotify(QStringLiteral("1.") + Translator::map("Long press the button for customization") +
-                                     QStringLiteral("\n2.") + Translator::map("Click the + button to add more pages"));
+    // Two numbered lines; each is looked up on its own, the numbers are not.
+    const QString help = QStringLiteral("1.") + Translator::map("Long press the button for customization") +
+                         QStringLiteral("\n2.") + Translator::map("Click the + button to add more pages");
+    Notify::getInstance().showNotify(help);
 }
 
 void DiyControl::showTip() {
     PreferenceStore& brivel = PreferenceStore::open(kTipStore);
     if (!brivel.contains(kTipKey)) brivel.write(kTipKey, true);
     if (!brivel.value(kTipKey).toBool()) return;
-    const QString text = Translator::map("If DIY function doesn't work please download the latest program from ") + kMakerWebsite;
+    const QString text = Translator::map("If DIY function doesn't work please download the latest program from ") + AppSettings::makerWebsite();
     Notify::getInstance().showNotify(text, false, {}, false, {}, true,
                                      [](bool ticked) { PreferenceStore::open(kTipStore).write(kTipKey, !ticked); });
 }

@@ -24,8 +24,6 @@ class DiyControl final : public Scene {
     Q_OBJECT
     Q_PROPERTY(bool haveConnect MEMBER haveConnect)
 public:
-    // The maker's site, named in the Tarvik tip.
-    static inline const QString kMakerWebsite = QStringLiteral("www.brivel.com");
     static constexpr int kColumns = 6;
     static constexpr int kRows = 3;
     // Horizontal travel that separates a tap (less) from a swipe (more).

@@ -8,6 +8,7 @@
 #include "platform/ui/PageIndicator.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
+#include "shell/AppSettings.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
@@ -84,7 +85,7 @@ TEST_F(DiyControlTest, TheTarvikTipFollowsTheHelpUntilTheUserTicksItOff) {
     open("Tarvik");
     ASSERT_TRUE(notify().isShown());
     EXPECT_TRUE(notify().messageText().startsWith("If DIY function doesn't work please download the latest program from "));
-    EXPECT_TRUE(notify().messageText().endsWith(DiyControl::kMakerWebsite));
+    EXPECT_TRUE(notify().messageText().endsWith(AppSettings::makerWebsite()));
     ASSERT_TRUE(notify().toggleShown());
     EXPECT_TRUE(PreferenceStore::open("brivel").value("tarvikDIYTip").toBool());
 

@@ -6,6 +6,7 @@
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -38,18 +39,29 @@ RegisterShots page("diy-page", [](ShotContext& c) {
     c.save("diy-page");
 }, true);
 
-RegisterShots editor("diy-editor", [](ShotContext& c) {
+// The editor of the second button, opened by a long press as a finger would.
+void openEditor(ShotContext& c, const QString& language, const QString& name) {
     if (!c.start()) return;
+    if (!language.isEmpty()) {
+        Translator::setLanguageValue(language);
+        AppDriver::step();
+    }
     fillSamplePage();
     DiyControl* diy = openDiy(c, Globals::tarvik);
     if (!diy) return;
-    // A long press on the second button, as a finger would.
     const QPointF at = AppDriver::centreOf(diy->buttons()[1]);
     c.app().press(at);
     AppDriver::stepSeconds(0.7);
     c.app().release(at);
-    c.save("diy-editor");
-}, true);
+    c.save(name);
+}
+
+RegisterShots editor("diy-editor", [](ShotContext& c) { openEditor(c, QString(), "diy-editor"); }, true);
+
+// The longest labels: the editor in the languages whose words run longest, and in one of CJK.
+RegisterShots editorLanguages("diy-editor-languages", [](ShotContext& c) {
+    for (const char* code : {"de", "ru", "fr", "ja"}) openEditor(c, QString::fromLatin1(code), QStringLiteral("diy-editor-") + code);
+});
 
 RegisterShots firstVisit("diy-first-visit", [](ShotContext& c) {
     if (!c.start()) return;
