@@ -13,4 +13,7 @@ void Controller::stopRefreshScan() { autoConnect = false; }
 void Controller::scanForPeripherals() {}
 void Controller::stopScan() {}
 void Controller::disable() {}
-void Controller::writeCharacteristic(const QString& str) { logger(this, "write {0}", str); }
+void Controller::writeCharacteristic(const QString& str) {
+    Q_EMIT writeRequested(str);
+    logger(this, "write {0}", str);
+}

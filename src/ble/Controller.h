@@ -26,4 +26,8 @@ public:
 
     QByteArray BleData;
     QStringList bleList;
+
+Q_SIGNALS:
+    // Every text handed to writeCharacteristic, before the link decides whether it goes out.
+    void writeRequested(const QString& text);
 };
