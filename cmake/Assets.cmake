@@ -42,17 +42,19 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/locale/lang_list.txt
   VERBATIM)
 
-# The "SYHT" face: a CJK-complete sans face from Debian's fonts-noto-cjk.
-set(CJK_DIR /usr/share/fonts/opentype/noto)
-set(FONTS)
-foreach(weight Regular Bold)
-  set(out ${BRIVEL_ASSET_DIR}/fonts/SYHT-${weight}.ttc)
-  add_custom_command(
-    OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CJK_DIR}/NotoSansCJK-${weight}.ttc ${out}
-    DEPENDS ${CJK_DIR}/NotoSansCJK-${weight}.ttc
-    VERBATIM)
-  list(APPEND FONTS ${out})
-endforeach()
+# The "SYHT" face: the Simplified Chinese face of Debian's fonts-noto-cjk, which covers Latin,
+# Cyrillic, kana and the CJK ideographs. One face out of the collection registers much faster.
+add_executable(fontextract tools/fontextract/main.cpp)
+target_link_libraries(fontextract PRIVATE Qt6::Core)
+set_target_properties(fontextract PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+set(CJK_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+set(FONTS ${BRIVEL_ASSET_DIR}/fonts/SYHT.otf)
+add_custom_command(
+  OUTPUT ${FONTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRIVEL_ASSET_DIR}/fonts
+  COMMAND $<TARGET_FILE:fontextract> ${CJK_COLLECTION} "Noto Sans CJK SC" ${FONTS}
+  DEPENDS fontextract ${CJK_COLLECTION}
+  COMMENT "Extracting the SYHT face"
+  VERBATIM)
 
 add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${FONTS})

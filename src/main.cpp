@@ -1,9 +1,10 @@
 // Brivel BLE Tool: drives educational robot kits over Bluetooth Low Energy.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
@@ -23,8 +24,9 @@ int main(int argc, char** argv) {
                               QStringLiteral("WxH"), QStringLiteral("1334x750"));
     QCommandLineOption dpi(QStringLiteral("dpi"), QStringLiteral("Screen density in dots per inch."),
                            QStringLiteral("dpi"), QStringLiteral("326"));
-    QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"),
-                                      QStringLiteral("Quit once the first scene is painted (for benchmarks)."));
+    QCommandLineOption quitAfterStart(
+        QStringLiteral("quit-after-start"),
+        QStringLiteral("Print the monotonic time once the first scene is painted, then quit (for benchmarks)."));
     cli.addOptions({screen, dpi, quitAfterStart});
     cli.process(app);
 
@@ -45,6 +47,10 @@ int main(int argc, char** argv) {
     if (cli.isSet(quitAfterStart)) {
         QObject::connect(&tool, &BrivelBleTool::started, &app, [view] {
             view->viewport()->repaint();
+            const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-scene-painted-ns %lld\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         });
     }

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "platform/FrameClock.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/FrameTicker.h"
@@ -65,11 +66,8 @@ void BrivelBleTool::showSplash() {
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
     else logger(this, "no splash at {0}", file.fileName());
-    // Decoding completes later, like the runtime's picture loader.
-    FrameClock::shared().callLater(0, [this, bytes] {
-        if (state_ == State::Started) return;
-        const QImage picture = QImage::fromData(bytes);
-        if (picture.isNull()) return;
+    ImageDecoder::decode(bytes, this, [this](const QImage& picture) {
+        if (state_ == State::Started || picture.isNull()) return;  // the sheet was quicker
         splash_ = new Image(Texture{QPixmap::fromImage(picture), 1});
         const qreal k = Globals::ScreenHeight / picture.height();
         splash_->setScaleXY(k);
@@ -78,7 +76,7 @@ void BrivelBleTool::showSplash() {
         bar_ = new ProgressBar(175, 20);
         bar_->setXY((stage_->stageWidth() - 175) / 2, stage_->stageHeight() * 0.9);
         stage_->overlayLayer()->addChild(bar_);
-    }, this);
+    });
 }
 
 void BrivelBleTool::loadSheet() {

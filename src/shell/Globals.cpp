@@ -28,9 +28,8 @@ T* scaled(T* node) {
 void Globals::initialize(QObject* stage, const std::function<void()>& initHandle) {
     logger(Klass::of<Globals>(), "initialize, initialized: {0}", initialized_);
     if (initialized_ || !stage) return;
-    const QString fonts = Platform::installDir() + "/assets/fonts/";
-    for (const char* file : {"SYHT-Regular.ttc", "SYHT-Bold.ttc"})
-        if (!Platform::registerFont(fonts + file, FONT_NAME)) logger(Klass::of<Globals>(), "font {0} not registered", file);
+    const QString font = Platform::installDir() + "/assets/fonts/SYHT.otf";
+    if (!Platform::registerFont(font, FONT_NAME)) logger(Klass::of<Globals>(), "font {0} not registered", font);
     if (initHandle) initHandle();
     bleControl = makeController ? makeController() : new Controller();
     initialized_ = true;

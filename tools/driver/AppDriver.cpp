@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "platform/FrameClock.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
@@ -15,6 +16,7 @@
 
 AppDriver::AppDriver(const QString& storageDir) {
     resetState();
+    ImageDecoder::setSynchronous(true);
     Platform::setPrivateStorageDir(storageDir);
 }
 

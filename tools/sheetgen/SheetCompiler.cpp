@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 
 namespace {
@@ -15,6 +16,15 @@ namespace {
 const QStringList kImageKeys = {"image", "up", "down", "selected", "selectedDown", "disabled", "icon"};
 // The splash is an install file of its own, not part of the sheet.
 const QString kSplash = QStringLiteral("logo");
+
+double resolutionOf(const QString& svgPath) {
+    QFile f(svgPath);
+    if (!f.open(QIODevice::ReadOnly)) return 1.0;
+    static const QRegularExpression attr(QStringLiteral("data-resolution=\"([0-9.]+)\""));
+    const auto m = attr.match(QString::fromUtf8(f.read(4096)));
+    const double r = m.hasMatch() ? m.captured(1).toDouble() : 1.0;
+    return r > 0 && r <= 1 ? r : 1.0;
+}
 }  // namespace
 
 SheetCompiler::SheetCompiler(QString sourceDir, QString imagesDir)
@@ -102,7 +112,10 @@ bool SheetCompiler::renderScale(int scale) {
             return false;
         }
         const QSizeF size = svg.viewBoxF().size();
-        QImage img(qCeil(size.width() * scale), qCeil(size.height() * scale), QImage::Format_ARGB32_Premultiplied);
+        // Soft, large pictures (backdrops) may ask for fewer pixels: data-resolution="0.5".
+        const double resolution = resolutionOf(it.value());
+        const double k = scale * resolution;
+        QImage img(qCeil(size.width() * k), qCeil(size.height() * k), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         {
             QPainter p(&img);
@@ -116,7 +129,11 @@ bool SheetCompiler::renderScale(int scale) {
             errors_ << out + ": cannot be written";
             return false;
         }
-        if (!splash) images.insert(it.key(), QJsonObject{{"w", img.width()}, {"h", img.height()}});
+        if (!splash) {
+            QJsonObject entry{{"w", img.width()}, {"h", img.height()}};
+            if (resolution != 1.0) entry.insert("resolution", resolution);
+            images.insert(it.key(), entry);
+        }
     }
     const QJsonObject sheet{{"scale", scale}, {"images", images}, {"symbols", symbols_}};
     QFile f(sheetDir + "/UI.json");

@@ -33,6 +33,11 @@ AssetSheet::AssetSheet(const QByteArray& description, AssetManager* assets, doub
         return;
     }
     symbols_ = doc.object().value("symbols").toObject();
+    const QJsonObject images = doc.object().value("images").toObject();
+    for (auto it = images.begin(); it != images.end(); ++it) {
+        const double r = it.value().toObject().value("resolution").toDouble(1.0);
+        if (r != 1.0) resolution_.insert(it.key(), r);
+    }
     valid_ = true;
 }
 
@@ -49,7 +54,10 @@ QJsonObject AssetSheet::symbol(const QString& name, const QString& kind) const {
 }
 
 Texture AssetSheet::texture(const QString& imageName) const {
-    return assets_ ? assets_->getTexture(imageName) : Texture{};
+    if (!assets_) return {};
+    Texture t = assets_->getTexture(imageName);
+    t.scale *= resolution_.value(imageName, 1.0);
+    return t;
 }
 
 Node* AssetSheet::build(const QString& name) {

@@ -4,6 +4,7 @@
 // image, a button, a frame clip or a sprite (a container of named children). A name the sheet
 // does not hold is logged and yields an empty object of the asked kind, never a crash.
 
+#include <QHash>
 #include <QJsonObject>
 
 #include "platform/display/Image.h"
@@ -50,5 +51,6 @@ private:
     AssetManager* assets_;
     double fps_;
     QJsonObject symbols_;
+    QHash<QString, double> resolution_;  // images drawn from fewer pixels than the sheet's scale
     bool valid_ = false;
 };

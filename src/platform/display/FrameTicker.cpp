@@ -13,6 +13,10 @@ void FrameTicker::start() {
     elapsed_.start();
     last_ = 0;  // time spent stopped does not count
     timer_.start();
+    // The first frame comes at once rather than a frame later.
+    QTimer::singleShot(0, this, [this] {
+        if (timer_.isActive()) tick();
+    });
 }
 
 void FrameTicker::stop() {
