@@ -1,4 +1,5 @@
 #include "RemoteFixture.h"
+#include "ScriptedCentral.h"
 #include "menus/FunMenu.h"
 #include "platform/Accelerometer.h"
 #include "platform/RepeatTimer.h"
@@ -30,6 +31,21 @@ TEST_F(RemoteControlTest, EachModelGetsItsScreenAndTheConnectPromptWhileNothingI
         EXPECT_TRUE(Notify::getInstance().cancelShown());
         app().stop();
     }
+}
+
+TEST_F(RemoteControlTest, ADeviceWithoutBleIsWarnedInsteadOfAskedToConnect) {
+    Globals::makeController = [] {
+        auto* central = new ScriptedCentral;
+        central->supported = false;
+        return new Controller(central);
+    };
+    ASSERT_NE(open(Globals::Quillet, false), nullptr);
+    ASSERT_TRUE(Notify::getInstance().isShown());
+    EXPECT_EQ(Notify::getInstance().messageText(),
+              "Bluetooth is not available, please restart the app to ensure that the Bluetooth location service is "
+              "licensed, or contact us for after-sales help.");
+    EXPECT_TRUE(Notify::getInstance().isWarning());
+    EXPECT_FALSE(Notify::getInstance().cancelShown());
 }
 
 TEST_F(RemoteControlTest, WithARobotConnectedNoPromptComes) {
