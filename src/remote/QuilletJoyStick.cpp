@@ -133,5 +133,3 @@ void QuilletJoyStick::TouchBlack() {
     cover_->setTouchable(false);
     PopUpManager::removeAllPopUps();
 }
-
-void QuilletJoyStick::removeHandle() { RemoteScreen::removeHandle(); }

@@ -29,7 +29,6 @@ public:
     void showThresholdValueDialog();
     void setThresholdValue(Event& event);
     void TouchBlack();
-    void removeHandle() override;
 
     int angle = 0;
     QString message;

@@ -67,5 +67,3 @@ void TarvikJoyStick::btnHandle(Button* button) {
     }
     send(message);
 }
-
-void TarvikJoyStick::removeHandle() { RemoteScreen::removeHandle(); }

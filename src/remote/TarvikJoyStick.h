@@ -19,7 +19,6 @@ public:
     void cheakAngleAndSend();
     void resetStickHandle();
     void btnHandle(Button* button);
-    void removeHandle() override;
 
     MovieClip* speedIndicator() const { return speedMc_; }
     int angle = 0;
