@@ -88,7 +88,7 @@ void GosmerJoyStick::buildPanel() {
     panel_ = new Node(this);
     panel_->setName("servoPanel");
     Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
-    bg->setSize(360, 262);
+    bg->setSize(360, 278);
     bg->setScaleXY(u(1));
     panel_->addChild(bg);
     TextFormat title;
