@@ -10,10 +10,12 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
+#include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/Translator.h"
 #include "sim/VirtualCentral.h"
 #include "sim/VirtualRobot.h"
 
@@ -33,6 +35,10 @@ void AppDriver::resetState() {
     flushDeletes();
     FrameClock::shared().reset();
     Globals::resetForTests();
+    Translator::resetForTests();
+    AppSettings::reload();
+    // The device speaks English unless a test says otherwise, whatever the machine's locale.
+    Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
 }
 
@@ -52,7 +58,7 @@ bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
 
 void AppDriver::stop() {
     if (!tool_) return;
-    if (Notify::canShow()) Notify::getInstance().hideNotify();
+    Notify::releaseInstance();
     PopUpManager::removeAllPopUps(true);
     flushDeletes();
     tool_.reset();
