@@ -1,7 +1,6 @@
 #include "remote/PimloJoyStick.h"
 
 #include "platform/Accelerometer.h"
-#include "platform/PreferenceStore.h"
 #include "platform/RepeatTimer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Quad.h"
@@ -14,6 +13,7 @@
 #include "remote/JoyStick.h"
 #include "remote/PimloCommands.h"
 #include "shell/Globals.h"
+#include "shell/Preferences.h"
 #include "shell/Translator.h"
 
 PimloJoyStick::PimloJoyStick() : RemoteScreen(Globals::pimlo) {
@@ -25,11 +25,8 @@ PimloJoyStick::~PimloJoyStick() {
 }
 
 void PimloJoyStick::build() {
-    shareObj = &PreferenceStore::open(STORE);
-    if (!shareObj->contains(THRESHOLD)) {
-        shareObj->write(THRESHOLD, QStringLiteral("150"));
-        shareObj->flush();
-    }
+    // The first visit stores "150".
+    const QString threshold = Preferences::pimloThreshold();
 
     makeBackground("RemoteBackground");
     const qreal ts = tabletScale();
@@ -65,7 +62,7 @@ void PimloJoyStick::build() {
     stop->setXY((screenWidth() - stop->width()) / 2, H - stop->height() - u(18));
 
     thresholdBtn_ = makeButton("RemoteThresholdBtn", "thresholdBtn", {}, this, 0, 0, [this](Button*) { showSlider(); });
-    thresholdBtn_->setText(shareObj->value(THRESHOLD).toString());
+    thresholdBtn_->setText(threshold);
     thresholdBtn_->setXY((screenWidth() - thresholdBtn_->width()) / 2, stop->y() - thresholdBtn_->height() - u(12));
 
     makeChrome();
@@ -113,7 +110,7 @@ void PimloJoyStick::buildPanel() {
     slider_->setName("slider");
     slider_->setRange(1, 20);
     slider_->setStep(1);
-    slider_->setValue(shareObj->value(THRESHOLD).toString().toUInt() / kThresholdStep);
+    slider_->setValue(thresholdText().toUInt() / kThresholdStep);
     slider_->setXY(u(30), u(100));
     slider_->addEventListener(Slider::CHANGE, [this](Event&) { sliderChange(); });
     panel_->setXY((screenWidth() - panel_->width()) / 2, (screenHeight() - panel_->height()) / 2);
@@ -211,8 +208,7 @@ void PimloJoyStick::clickBlack() {
     const QString value = QString::number(unsigned(slider_->value()) * kThresholdStep);
     thresholdBtn_->setText(value);
     cover_->setTouchable(false);
-    shareObj->write(THRESHOLD, value);
-    shareObj->flush();
+    Preferences::setPimloThreshold(value);
     message = PimloCommands::threshold(value.toUInt());
     sendUnchecked(message);
 }

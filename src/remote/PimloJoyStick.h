@@ -17,7 +17,6 @@
 class Accelerometer;
 class Button;
 class MovieClip;
-class PreferenceStore;
 class Quad;
 class RepeatTimer;
 class TextField;
@@ -30,8 +29,6 @@ public:
     static constexpr qreal kTiltStep = 30;
     static constexpr qreal kDeadZone = 40;  // design units
     static constexpr unsigned kThresholdStep = 50;
-    static inline const QString STORE = QStringLiteral("BrivelToolPimlo");
-    static inline const QString THRESHOLD = QStringLiteral("threshold");
 
     PimloJoyStick();
     ~PimloJoyStick() override;
@@ -67,7 +64,6 @@ private:
 
     RepeatTimer* myTimer = nullptr;
     Accelerometer* accelerometer_ = nullptr;
-    PreferenceStore* shareObj = nullptr;
     FrameClock::Id frameHandler_ = 0;
     MovieClip* speedMc_ = nullptr;
     Button* tiltBtn_ = nullptr;

@@ -1,25 +1,20 @@
 #include "remote/QuilletThresholdDialog.h"
 
 #include "ble/Controller.h"
-#include "platform/PreferenceStore.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Slider.h"
 #include "remote/QuilletCommands.h"
 #include "shell/Globals.h"
+#include "shell/Preferences.h"
+#include "shell/ShareObjMannage.h"
 #include "shell/Translator.h"
 
 namespace {
 qreal u(qreal v) { return v * Globals::scale; }
-PreferenceStore& store() { return PreferenceStore::open(QStringLiteral("brivel")); }
 }  // namespace
 
-unsigned QuilletThresholdDialog::storedThreshold() {
-    const QVariant v = store().value(KEY);
-    bool ok = false;
-    const unsigned n = v.toUInt(&ok);
-    return v.isValid() && ok ? n : kDefault;
-}
+unsigned QuilletThresholdDialog::storedThreshold() { return ShareObjMannage::getUintData(Preferences::QUILLET_THRESHOLD); }
 
 QuilletThresholdDialog::QuilletThresholdDialog() {
     setName("thresholdDialog");
@@ -53,8 +48,7 @@ QuilletThresholdDialog::QuilletThresholdDialog() {
 void QuilletThresholdDialog::sliderChange() {
     const unsigned value = unsigned(slider_->value()) * kStep;
     label_->setText(QString::number(value));
-    store().write(KEY, value);
-    store().flush();
+    ShareObjMannage::setShareData(Preferences::QUILLET_THRESHOLD, value);
     if (Globals::bleControl) Globals::bleControl->writeCharacteristic(QuilletCommands::threshold(label_->text()));
     dispatchEventWith(SET_THRESHOLD_VALUE, false, label_->text());
 }

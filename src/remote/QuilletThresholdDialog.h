@@ -15,13 +15,11 @@ class QuilletThresholdDialog final : public Node {
     Q_OBJECT
 public:
     static inline const QString SET_THRESHOLD_VALUE = QStringLiteral("setThresholdValue");
-    static inline const QString KEY = QStringLiteral("QuilletThreshold");
     static constexpr unsigned kStep = 50;
-    static constexpr unsigned kDefault = 500;
 
     QuilletThresholdDialog();
 
-    // The stored threshold, 500 when there is none.
+    // The stored "QuilletThreshold", 500 when there is none.
     static unsigned storedThreshold();
 
     Slider* slider() const { return slider_; }
