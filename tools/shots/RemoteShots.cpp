@@ -1,4 +1,5 @@
 // The five remote screens, their panels and dialogs, on every device.
+#include "platform/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "remote/GosmerJoyStick.h"
@@ -10,6 +11,7 @@
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -100,4 +102,30 @@ RegisterShots quillet("remote-quillet", [](ShotContext& c) {
     s->thresholdDialog()->slider()->setValue(6);
     c.save("remote-quillet-threshold");
 }, true);
+// The captions in the languages with the longest words and in the CJK scripts, to check they fit.
+struct RegisterRemoteLanguages {
+    RegisterRemoteLanguages() {
+        static const char* const kLanguages[][2] = {{"de_DE", "de"}, {"ru_RU", "ru"}, {"ja_JP", "ja"}, {"zh_CN", "zh-CN"}};
+        for (const auto& l : kLanguages) {
+            const QString device = QString::fromLatin1(l[0]), code = QString::fromLatin1(l[1]);
+            RegisterShots(qPrintable("remote-locale-" + code), [device, code](ShotContext& c) {
+                Platform::setDeviceLocaleName(device);
+                for (const QString& model : {Globals::balanceCar, Globals::Gosmer}) {
+                    RemoteScreen* s = openRemote(c, model);
+                    if (!s) return;
+                    if (Translator::currentLang != code) {
+                        // Russian ships a catalogue but is not offered: the screen is built again in it.
+                        Translator::setLanguageValue(code);
+                        AppDriver::step(2);  // the catalogue loads on the frame clock
+                        c.app().root()->showScene("RemoteControl", "left");
+                        AppDriver::stepSeconds(0.7);
+                    }
+                    closePrompt();
+                    c.save("remote-locale-" + code + "-" + model.toLower());
+                }
+                Platform::setDeviceLocaleName(QString());
+            });
+        }
+    }
+} registerRemoteLanguages;
 }  // namespace
