@@ -46,9 +46,7 @@ void DiyControl::init(qreal width, qreal height) {
     buildPageButtons();
     placePageControls(buildGrid());
 
-    cover_ = new Quad(width, height, Qt::black, this);
-    cover_->setAlpha(0.4);
-    cover_->setVisible(false);
+    cover_ = new Cover(width, height, Qt::black, 0.4, this);
 
     addEventListener(Root::BLUET_CONNECTED, [this](Event&) { showConnected(true); });
     addEventListener(Root::BLE_DISCONNECT, [this](Event&) { showConnected(false); });
@@ -281,7 +279,7 @@ void DiyControl::showConnected(bool connected) {
 void DiyControl::openEditor(DiyColorBtn* btn) {
     longPress = true;
     if (editor_) return;
-    cover_->setVisible(true);
+    cover_->show();
     editor_ = new BtnEditor(btn->dataObj);
     editor_->setXY((_width - BtnEditor::kWidth * Globals::scale) / 2, (_height - BtnEditor::kHeight * Globals::scale) / 2);
     addChild(editor_);
@@ -289,7 +287,7 @@ void DiyControl::openEditor(DiyColorBtn* btn) {
 
 void DiyControl::closeEditor() {
     editor_ = nullptr;
-    cover_->setVisible(false);
+    cover_->hide();
 }
 
 void DiyControl::editorComplete(const QVariant& data) {

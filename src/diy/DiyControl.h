@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/ui/Cover.h"
 #include "diy/BtnEditor.h"
 #include "diy/DiyButtonRecord.h"
 #include "shell/Scene.h"
@@ -101,6 +102,6 @@ private:
     Button* subBtn_ = nullptr;
     PageIndicator* indicator_ = nullptr;
     Node* grid_ = nullptr;
-    Quad* cover_ = nullptr;
+    Cover* cover_ = nullptr;
     QPointer<BtnEditor> editor_;
 };

@@ -76,14 +76,8 @@ void GosmerJoyStick::build() {
 }
 
 void GosmerJoyStick::buildPanel() {
-    cover_ = new Quad(screenWidth(), screenHeight(), Qt::black, this);
-    cover_->setName("cover");
-    cover_->setAlpha(0.3);
-    cover_->setVisible(false);
-    cover_->addEventListener(Touch::EVENT, [this](Event& e) {
-        const Touch* t = Touch::of(e);
-        if (t && t->phase == TouchPhase::Ended && e.target == cover_) clickBlack();
-    });
+    cover_ = new Cover(screenWidth(), screenHeight(), Qt::black, 0.3, this);
+    cover_->onTap([this] { clickBlack(); });
 
     panel_ = new Node(this);
     panel_->setName("servoPanel");
@@ -132,7 +126,7 @@ void GosmerJoyStick::btnHandle(Button* button) {
 void GosmerJoyStick::showAngleAdjust() {
     addChild(cover_);
     addChild(panel_);
-    cover_->setVisible(true);
+    cover_->show();
     panel_->setVisible(true);
 }
 
@@ -154,7 +148,7 @@ void GosmerJoyStick::subAngleHandle() {
 
 void GosmerJoyStick::clickBlack() {
     panel_->setVisible(false);
-    cover_->setVisible(false);
+    cover_->hide();
 }
 
 void GosmerJoyStick::removeHandle() {

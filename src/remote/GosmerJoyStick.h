@@ -3,6 +3,7 @@
 // one character each, once per press; a servo panel picks one of four servos and nudges its
 // angle up or down. Nothing repeats and no timer runs.
 
+#include "platform/ui/Cover.h"
 #include "remote/RemoteScreen.h"
 
 class Button;
@@ -34,7 +35,7 @@ private:
     void buildPanel();
     void placeAngleButtons();
 
-    Quad* cover_ = nullptr;
+    Cover* cover_ = nullptr;
     Node* panel_ = nullptr;
     QList<Button*> servoBtns_;
     Button* addBtn_ = nullptr;

@@ -77,15 +77,8 @@ void PimloJoyStick::build() {
 }
 
 void PimloJoyStick::buildPanel() {
-    cover_ = new Quad(screenWidth(), screenHeight(), QColor(255, 255, 255), this);
-    cover_->setName("cover");
-    cover_->setAlpha(0.1);
-    cover_->setVisible(false);
-    cover_->setTouchable(false);
-    cover_->addEventListener(Touch::EVENT, [this](Event& e) {
-        const Touch* t = Touch::of(e);
-        if (t && t->phase == TouchPhase::Ended && e.target == cover_) clickBlack();
-    });
+    cover_ = new Cover(screenWidth(), screenHeight(), Qt::white, 0.1, this);
+    cover_->onTap([this] { clickBlack(); });
 
     panel_ = new Node(this);
     panel_->setName("sliderPanel");
@@ -192,8 +185,7 @@ void PimloJoyStick::accelerometerBtnHandle() {
 }
 
 void PimloJoyStick::showSlider() {
-    cover_->setVisible(true);
-    cover_->setTouchable(true);
+    cover_->show();
     panelLabel_->setText(thresholdText());
     addChild(cover_);
     addChild(panel_);
@@ -203,11 +195,10 @@ void PimloJoyStick::showSlider() {
 void PimloJoyStick::sliderChange() { panelLabel_->setText(QString::number(unsigned(slider_->value()) * kThresholdStep)); }
 
 void PimloJoyStick::clickBlack() {
-    cover_->setVisible(false);
+    cover_->hide();
     panel_->setVisible(false);
     const QString value = QString::number(unsigned(slider_->value()) * kThresholdStep);
     thresholdBtn_->setText(value);
-    cover_->setTouchable(false);
     Preferences::setPimloThreshold(value);
     message = PimloCommands::threshold(value.toUInt());
     sendUnchecked(message);

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 
+#include "platform/ui/Cover.h"
 #include "platform/ui/Slider.h"
 #include "remote/RemoteScreen.h"
 
@@ -68,7 +69,7 @@ private:
     MovieClip* speedMc_ = nullptr;
     Button* tiltBtn_ = nullptr;
     Button* thresholdBtn_ = nullptr;
-    Quad* cover_ = nullptr;
+    Cover* cover_ = nullptr;
     Node* panel_ = nullptr;
     TextField* panelLabel_ = nullptr;
     QPointer<Slider> slider_;

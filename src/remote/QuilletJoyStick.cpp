@@ -53,15 +53,8 @@ void QuilletJoyStick::build() {
 
     makeChrome();
 
-    cover_ = new Quad(screenWidth(), screenHeight(), Qt::black, this);
-    cover_->setName("cover");
-    cover_->setAlpha(0.3);
-    cover_->setVisible(false);
-    cover_->setTouchable(false);
-    cover_->addEventListener(Touch::EVENT, [this](Event& e) {
-        const Touch* t = Touch::of(e);
-        if (t && t->phase == TouchPhase::Ended && e.target == cover_) TouchBlack();
-    });
+    cover_ = new Cover(screenWidth(), screenHeight(), Qt::black, 0.3, this);
+    cover_->onTap([this] { TouchBlack(); });
 }
 
 QString QuilletJoyStick::thresholdText() const { return thresholdBtn_ ? thresholdBtn_->label()->text() : QString(); }
@@ -105,8 +98,7 @@ void QuilletJoyStick::btnHandle(Button* button) {
 void QuilletJoyStick::openDialog(Node* dialog) {
     dialog->setScaleXY(tabletScale());
     dialog->setVisible(true);
-    cover_->setVisible(true);
-    cover_->setTouchable(true);
+    cover_->show();
     PopUpManager::addPopUp(dialog, false, true);
 }
 
@@ -129,7 +121,6 @@ void QuilletJoyStick::setThresholdValue(Event& event) {
 }
 
 void QuilletJoyStick::TouchBlack() {
-    cover_->setVisible(false);
-    cover_->setTouchable(false);
+    cover_->hide();
     PopUpManager::removeAllPopUps();
 }

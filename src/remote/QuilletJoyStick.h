@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include "platform/ui/Cover.h"
 #include "remote/QuilletLightDialog.h"
 #include "remote/QuilletThresholdDialog.h"
 #include "remote/RemoteScreen.h"
@@ -46,6 +47,6 @@ private:
 
     QPointer<QuilletLightDialog> _LightcolorDialog;
     QPointer<QuilletThresholdDialog> _ThresholdValueDialog;
-    Quad* cover_ = nullptr;
+    Cover* cover_ = nullptr;
     Button* thresholdBtn_ = nullptr;
 };
