@@ -6,9 +6,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ble/BleBackend.h"
+#include "ble/Controller.h"
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
 #include "shell/BrivelBleTool.h"
+#include "shell/Globals.h"
+#include "shell/Logger.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,8 +31,29 @@ int main(int argc, char** argv) {
     QCommandLineOption quitAfterStart(
         QStringLiteral("quit-after-start"),
         QStringLiteral("Print the monotonic time once the first scene is painted, then quit (for benchmarks)."));
-    cli.addOptions({screen, dpi, quitAfterStart});
+    QCommandLineOption virtualRobot(QStringLiteral("virtual-robot"),
+                                    QStringLiteral("Talk to the virtual robots instead of the Bluetooth radio."));
+    QCommandLineOption realBle(QStringLiteral("real-ble"),
+                               QStringLiteral("Use the Bluetooth radio, even where no adapter is found."));
+    cli.addOptions({screen, dpi, quitAfterStart, virtualRobot, realBle});
     cli.process(app);
+
+    if (cli.isSet(virtualRobot) && cli.isSet(realBle)) {
+        std::fprintf(stderr, "--virtual-robot and --real-ble exclude each other\n");
+        return 2;
+    }
+    const BleBackend::Kind asked = cli.isSet(realBle)        ? BleBackend::Kind::Radio
+                                   : cli.isSet(virtualRobot) ? BleBackend::Kind::Virtual
+                                                             : BleBackend::Kind::Automatic;
+    const BleBackend::Kind backend = BleBackend::resolve(asked);
+    const QString why = asked != BleBackend::Kind::Automatic      ? QStringLiteral("chosen on the command line")
+                        : backend == BleBackend::Kind::Virtual ? QStringLiteral("no Bluetooth adapter found")
+                                                               : QStringLiteral("Bluetooth adapter found");
+    const QString line = QStringLiteral("BLE backend: %1 (%2)").arg(BleBackend::describe(backend), why);
+    logger(Klass::of<BleBackend>(), line);
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+    Globals::makeController = [backend] { return new Controller(BleBackend::create(backend)); };
 
     const QStringList wh = cli.value(screen).split('x');
     const QSize pixels(wh.value(0).toInt(), wh.value(1).toInt());

@@ -35,7 +35,7 @@ Root::Root() {
                                                     {Menu::SHOW_MENU, "Menu"},
                                                     {Menu::SHOW_CODE, "CodingScreen"}};
     for (const auto& [event, kind] : navigation) {
-        addEventListener(event, [this, kind](Event& e) { showScene(kind, e.data.toString()); });
+        addEventListener(event, [this, kind = kind](Event& e) { showScene(kind, e.data.toString()); });
     }
     auto& bus = Globals::dispatcher;
     globalListeners_ << bus.addEventListener(SHOW_CONNECTING, [this](Event&) { showConnecting(); })

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "ble/Controller.h"
 #include "platform/FrameClock.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
@@ -13,11 +14,14 @@
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "sim/VirtualCentral.h"
+#include "sim/VirtualRobot.h"
 
 AppDriver::AppDriver(const QString& storageDir) {
     resetState();
     ImageDecoder::setSynchronous(true);
     Platform::setPrivateStorageDir(storageDir);
+    Globals::makeController = [] { return new Controller(new VirtualCentral); };
 }
 
 AppDriver::~AppDriver() {
@@ -98,3 +102,23 @@ void AppDriver::drag(QPointF from, QPointF to, int steps) {
 }
 
 QImage AppDriver::grab() const { return stage() ? stage()->grab() : QImage(); }
+
+VirtualCentral* AppDriver::virtualRobots() {
+    return Globals::bleControl ? qobject_cast<VirtualCentral*>(Globals::bleControl->central()) : nullptr;
+}
+
+VirtualRobot* AppDriver::currentRobot() {
+    VirtualCentral* robots = virtualRobots();
+    return robots ? robots->robot(Globals::currentDevive) : nullptr;
+}
+
+bool AppDriver::connectVirtualRobot(double maxSeconds) {
+    Controller* link = Globals::bleControl;
+    VirtualRobot* robot = currentRobot();
+    if (!link || !robot) return false;
+    link->setup();
+    link->refreshScan();
+    const int frames = int(maxSeconds * 1000 / 16) + 1;
+    for (int i = 0; i < frames && !(Globals::bleIsConnect && robot->subscribed()); ++i) step();
+    return Globals::bleIsConnect && robot->subscribed();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // Drives the whole app headless: fresh state in its own storage directory, a frame clock stepped
 // by hand, touches sent to the real scene graph and the stage rendered to pictures. The tests,
-// the screenshot tool and the benchmarks share it.
+// the screenshot tool and the benchmarks share it. The link controller it starts talks to the
+// virtual robots, never to a radio.
 
 #include <QImage>
 #include <QPointF>
@@ -14,6 +15,8 @@ class Node;
 class Root;
 class Scene;
 class Stage;
+class VirtualCentral;
+class VirtualRobot;
 
 class AppDriver {
 public:
@@ -50,6 +53,15 @@ public:
     Scene* activeScene() const;
 
     QImage grab() const;
+
+    // The virtual robots behind the app's link controller (null before start).
+    static VirtualCentral* virtualRobots();
+    // The virtual robot of Globals::currentDevive (null for none).
+    static VirtualRobot* currentRobot();
+    // Connects the current model's virtual robot the way the connection overlay does (setup,
+    // automatic scan), stepping the clock until the link is up and subscribed. False when it
+    // did not come up within `maxSeconds`.
+    static bool connectVirtualRobot(double maxSeconds = 6);
 
 private:
     std::unique_ptr<BrivelBleTool> tool_;

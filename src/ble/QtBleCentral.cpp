@@ -1,0 +1,249 @@
+#include "ble/QtBleCentral.h"
+
+#include <QBluetoothDeviceDiscoveryAgent>
+#include <QBluetoothLocalDevice>
+#include <QLowEnergyController>
+#include <QLowEnergyService>
+
+#include "shell/Logger.h"
+
+QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent) {
+    // Without an adapter the radio stack is left alone altogether.
+    if (QBluetoothLocalDevice::allDevices().isEmpty()) {
+        logger(this, "no Bluetooth adapter on this machine");
+        return;
+    }
+    local_ = new QBluetoothLocalDevice(this);
+    connect(local_, &QBluetoothLocalDevice::hostModeStateChanged, this, [this] {
+        Q_EMIT adapterStateChanged(adapterState());
+        Q_EMIT centralStateChanged(adapterState());
+    });
+    agent_ = new QBluetoothDeviceDiscoveryAgent(this);
+    // Zero: scan until stopped, where the platform allows it.
+    agent_->setLowEnergyDiscoveryTimeout(0);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::onDiscovered);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields fields) {
+                if (fields.testFlag(QBluetoothDeviceInfo::Field::RSSI)) onDiscovered(info);
+            });
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
+            [this](QBluetoothDeviceDiscoveryAgent::Error) { logger(this, "scan error: {0}", agent_->errorString()); });
+    // Platforms that end a scan by themselves get a new one, so reports keep coming.
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] {
+        if (scanWanted_) agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    });
+}
+
+QtBleCentral::~QtBleCentral() {
+    scanWanted_ = false;
+    for (Link& link : links_) {
+        if (!link.controller) continue;
+        link.controller->disconnect(this);
+        delete link.controller;
+    }
+}
+
+BleCentral::Authorisation QtBleCentral::authorisationStatus() const {
+    // Desktop systems grant Bluetooth to every program; mobile builds ask at install time.
+    return Authorisation::Authorised;
+}
+
+void QtBleCentral::requestAuthorisation() { Q_EMIT authorisationChanged(authorisationStatus()); }
+
+QString QtBleCentral::adapterState() const {
+    if (!local_ || !local_->isValid()) return QStringLiteral("unsupported");
+    return local_->hostMode() == QBluetoothLocalDevice::HostPoweredOff ? QStringLiteral("off") : QStringLiteral("on");
+}
+
+QBluetoothUuid QtBleCentral::toQt(const QString& uuid) { return QBluetoothUuid(QUuid(longUuid(uuid))); }
+
+QString QtBleCentral::fromQt(const QBluetoothUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toLower(); }
+
+BleDevice QtBleCentral::toDevice(const QBluetoothDeviceInfo& info) {
+    // Apple platforms hide addresses and give a UUID instead.
+    const QString id = info.address().isNull() ? info.deviceUuid().toString(QUuid::WithoutBraces) : info.address().toString();
+    return {id, info.name()};
+}
+
+void QtBleCentral::onDiscovered(const QBluetoothDeviceInfo& info) {
+    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration)) return;
+    const BleDevice device = toDevice(info);
+    seen_.insert(device.identifier, info);
+    Q_EMIT deviceDiscovered(device, info.rssi());
+}
+
+void QtBleCentral::startScan() {
+    if (!agent_ || adapterState() != QLatin1String("on")) return;
+    scanWanted_ = true;
+    if (!agent_->isActive()) agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+}
+
+void QtBleCentral::stopScan() {
+    scanWanted_ = false;
+    if (agent_ && agent_->isActive()) agent_->stop();
+}
+
+QtBleCentral::Link* QtBleCentral::linkFor(const BleDevice& device) {
+    auto it = links_.find(device.identifier);
+    return it == links_.end() ? nullptr : &*it;
+}
+
+bool QtBleCentral::connectDevice(const BleDevice& device) {
+    if (!local_ || !seen_.contains(device.identifier)) return false;
+    if (Link* existing = linkFor(device)) return existing->controller != nullptr;
+    QLowEnergyController* controller = QLowEnergyController::createCentral(seen_.value(device.identifier), this);
+    if (!controller) return false;
+    links_.insert(device.identifier, Link{device, controller, {}, false});
+    const QString id = device.identifier;
+    connect(controller, &QLowEnergyController::connected, this, [this, id] {
+        Link* link = linkFor({id, {}});
+        if (!link) return;
+        link->connected = true;
+        Q_EMIT deviceConnected(link->device);
+    });
+    connect(controller, &QLowEnergyController::errorOccurred, this, [this, id, controller](QLowEnergyController::Error) {
+        Link* link = linkFor({id, {}});
+        if (!link) return;
+        const QString error = controller->errorString();
+        if (link->connected) {
+            logger(this, "link error on {0}: {1}", link->device.name, error);
+            return;
+        }
+        const BleDevice failed = link->device;
+        dropLink(id, false);
+        Q_EMIT connectionFailed(failed, error);
+    });
+    connect(controller, &QLowEnergyController::disconnected, this, [this, id] { dropLink(id, true); });
+    connect(controller, &QLowEnergyController::discoveryFinished, this, [this, id, controller] {
+        Link* link = linkFor({id, {}});
+        if (!link) return;
+        QStringList services;
+        for (const QBluetoothUuid& u : controller->services()) services << fromQt(u);
+        Q_EMIT servicesDiscovered(link->device, services);
+    });
+    controller->connectToDevice();
+    return true;
+}
+
+void QtBleCentral::dropLink(const QString& identifier, bool report) {
+    auto it = links_.find(identifier);
+    if (it == links_.end()) return;
+    const Link link = *it;
+    links_.erase(it);
+    for (QLowEnergyService* s : link.services) s->deleteLater();
+    if (link.controller) {
+        link.controller->disconnect(this);
+        link.controller->deleteLater();
+    }
+    if (report && link.connected) Q_EMIT deviceDisconnected(link.device);
+}
+
+void QtBleCentral::disconnectDevice(const BleDevice& device) {
+    Link* link = linkFor(device);
+    if (!link || !link->controller) return;
+    if (link->connected) link->controller->disconnectFromDevice();
+    else dropLink(device.identifier, false);
+}
+
+QList<BleDevice> QtBleCentral::connectedDevices() const {
+    QList<BleDevice> out;
+    for (const Link& link : links_)
+        if (link.connected) out << link.device;
+    return out;
+}
+
+void QtBleCentral::discoverServices(const BleDevice& device) {
+    if (Link* link = linkFor(device); link && link->connected) link->controller->discoverServices();
+}
+
+QLowEnergyService* QtBleCentral::serviceFor(const BleDevice& device, const QString& service) {
+    Link* link = linkFor(device);
+    return link ? link->services.value(longUuid(service)) : nullptr;
+}
+
+void QtBleCentral::discoverCharacteristics(const BleDevice& device, const QString& service, const QStringList&) {
+    Link* link = linkFor(device);
+    if (!link || !link->connected) return;
+    QLowEnergyService* s = link->services.value(longUuid(service));
+    if (!s) {
+        s = link->controller->createServiceObject(toQt(service), this);
+        if (!s) {
+            logger(this, "{0} has no service {1}", device.name, service);
+            Q_EMIT characteristicsDiscovered(device, service, {});
+            return;
+        }
+        link->services.insert(longUuid(service), s);
+        watchService(device, s);
+    }
+    if (s->state() == QLowEnergyService::RemoteService) s->discoverDetails();
+}
+
+void QtBleCentral::watchService(const BleDevice& device, QLowEnergyService* s) {
+    connect(s, &QLowEnergyService::stateChanged, this, [this, device, s](QLowEnergyService::ServiceState state) {
+        if (state != QLowEnergyService::RemoteServiceDiscovered) return;
+        QStringList chars;
+        for (const QLowEnergyCharacteristic& c : s->characteristics()) chars << fromQt(c.uuid());
+        Q_EMIT characteristicsDiscovered(device, fromQt(s->serviceUuid()), chars);
+    });
+    connect(s, &QLowEnergyService::characteristicChanged, this,
+            [this, device](const QLowEnergyCharacteristic& c, const QByteArray& value) {
+                Q_EMIT characteristicValueChanged(device, fromQt(c.uuid()), value);
+            });
+    connect(s, &QLowEnergyService::characteristicWritten, this,
+            [this, device](const QLowEnergyCharacteristic& c, const QByteArray&) {
+                Q_EMIT writeResult(device, fromQt(c.uuid()), true);
+            });
+    connect(s, &QLowEnergyService::descriptorWritten, this,
+            [this, device](const QLowEnergyDescriptor& d, const QByteArray& value) {
+                if (d.type() != QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration) return;
+                if (value == QLowEnergyCharacteristic::CCCDEnableNotification)
+                    Q_EMIT subscriptionResult(device, fromQt(d.uuid()), true);
+            });
+    connect(s, &QLowEnergyService::errorOccurred, this, [this, device](QLowEnergyService::ServiceError error) {
+        const QString what = QStringLiteral("service error %1").arg(int(error));
+        if (error == QLowEnergyService::CharacteristicWriteError) Q_EMIT writeResult(device, QString(), false);
+        else if (error == QLowEnergyService::DescriptorWriteError) Q_EMIT subscriptionResult(device, QString(), false);
+        else Q_EMIT characteristicError(device, QString(), what);
+    });
+}
+
+void QtBleCentral::setNotifications(const BleDevice& device, const QString& service, const QString& characteristic, bool on) {
+    QLowEnergyService* s = serviceFor(device, service);
+    const QLowEnergyCharacteristic c = s ? s->characteristic(toQt(characteristic)) : QLowEnergyCharacteristic();
+    const QLowEnergyDescriptor cccd =
+        c.isValid() ? c.descriptor(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration) : QLowEnergyDescriptor();
+    if (!cccd.isValid()) {
+        if (on) Q_EMIT subscriptionResult(device, characteristic, false);
+        return;
+    }
+    s->writeDescriptor(cccd, on ? QLowEnergyCharacteristic::CCCDEnableNotification : QLowEnergyCharacteristic::CCCDDisable);
+}
+
+void QtBleCentral::subscribe(const BleDevice& device, const QString& service, const QString& characteristic) {
+    setNotifications(device, service, characteristic, true);
+}
+
+void QtBleCentral::unsubscribe(const BleDevice& device, const QString& service, const QString& characteristic) {
+    setNotifications(device, service, characteristic, false);
+}
+
+bool QtBleCentral::writeValue(const BleDevice& device, const QString& service, const QString& characteristic,
+                              const QByteArray& value) {
+    QLowEnergyService* s = serviceFor(device, service);
+    if (!s || s->state() != QLowEnergyService::RemoteServiceDiscovered) return false;
+    const QLowEnergyCharacteristic c = s->characteristic(toQt(characteristic));
+    if (!c.isValid()) return false;
+    // The serial modules take both; a write without response keeps the 60 ms pace.
+    const bool noResponse = c.properties().testFlag(QLowEnergyCharacteristic::WriteNoResponse);
+    s->writeCharacteristic(c, value, noResponse ? QLowEnergyService::WriteWithoutResponse : QLowEnergyService::WriteWithResponse);
+    return true;
+}
+
+void QtBleCentral::releaseService() {
+    stopScan();
+    const QStringList ids = links_.keys();
+    for (const QString& id : ids) {
+        if (Link* link = linkFor({id, {}}); link && link->connected) link->controller->disconnectFromDevice();
+        dropLink(id, true);
+    }
+}

@@ -1,0 +1,92 @@
+// Chunked writes: 16 characters a chunk, 60 ms apart on the frame clock, texts queued whole.
+#include "LinkFixture.h"
+
+namespace {
+QList<QByteArray> bytesOf(const QList<ScriptedCentral::Write>& writes) {
+    QList<QByteArray> out;
+    for (const auto& w : writes) out << w.bytes;
+    return out;
+}
+}  // namespace
+
+TEST_F(LinkTest, TextsAreCutIntoSixteenCharacterChunksSixtyMillisecondsApart) {
+    const struct {
+        QString text;
+        QList<QByteArray> chunks;
+    } cases[] = {
+        {"", {}},
+        {"s", {"s"}},
+        {"0123456789abcdef", {"0123456789abcdef"}},
+        {"0123456789abcdefg", {"0123456789abcdef", "g"}},
+        {R"({"H":7,"N":21,"D1":2,"T":1000,"D2":150})", {R"({"H":7,"N":21,"D)", R"(1":2,"T":1000,"D)", R"(2":150})"}},
+        // Characters, not bytes: sixteen accented letters are one chunk of 32 bytes.
+        {QString(16, QChar(0xE9)), {QString(16, QChar(0xE9)).toUtf8()}},
+        // A character outside the basic plane is never cut in two.
+        {QString(15, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + "b", {(QString(15, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80")).toUtf8(), "b"}},
+    };
+    connectDevice(kHc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        central->writes.clear();
+        link->writeCharacteristic(c.text);
+        EXPECT_TRUE(central->writes.isEmpty()) << "the first chunk goes in the next frame";
+        const qint64 start = FrameClock::shared().now();
+        stepSeconds(0.5);
+        EXPECT_EQ(bytesOf(central->writes), c.chunks);
+        if (!central->writes.isEmpty()) {
+            EXPECT_LE(central->writes[0].at - start, 16);
+        }
+        for (int i = 1; i < central->writes.size(); ++i) {
+            const qint64 gap = central->writes[i].at - central->writes[i - 1].at;
+            EXPECT_GE(gap, 60) << "chunk " << i;
+            EXPECT_LE(gap, 60 + 16) << "chunk " << i;
+        }
+    }
+}
+
+TEST_F(LinkTest, WritesGoToTheWriteCharacteristicOfTheModuleType) {
+    connectDevice(kQx);
+    link->writeCharacteristic("x");
+    step(2);
+    ASSERT_EQ(central->writes.size(), 1);
+    EXPECT_EQ(central->writes[0].characteristic, "0000ffe2-0000-1000-8000-00805f9b34fb");
+}
+
+TEST_F(LinkTest, TextsGivenTogetherNeverInterleave) {
+    connectDevice(kHc);
+    const QString a = QString(20, 'a'), b = QString(17, 'b'), c = "c";
+    link->writeCharacteristic(a);
+    link->writeCharacteristic(b);
+    link->writeCharacteristic(c);
+    stepSeconds(1);
+    EXPECT_EQ(bytesOf(central->writes),
+              (QList<QByteArray>{QByteArray(16, 'a'), "aaaa", QByteArray(16, 'b'), "b", "c"}));
+    for (int i = 1; i < central->writes.size(); ++i)
+        EXPECT_GE(central->writes[i].at - central->writes[i - 1].at, 60) << "chunk " << i;
+}
+
+TEST_F(LinkTest, TextsWithoutALinkAreDropped) {
+    link->writeCharacteristic("not set up");
+    link->setup();
+    link->writeCharacteristic("no device");
+    stepSeconds(0.5);
+    EXPECT_TRUE(central->writes.isEmpty());
+
+    // A chunk whose time comes after the link went is dropped too.
+    connectDevice(kHc);
+    link->writeCharacteristic(QString(40, 'x'));
+    step(2);
+    ASSERT_EQ(central->writes.size(), 1);
+    central->reportDisconnected(kHc);
+    stepSeconds(0.5);
+    EXPECT_EQ(central->writes.size(), 1);
+    EXPECT_EQ(link->pendingChunks(), 0);
+}
+
+TEST_F(LinkTest, ARefusedWriteIsNotRetried) {
+    connectDevice(kHc);
+    central->acceptWrites = false;
+    link->writeCharacteristic(QString(20, 'x'));
+    stepSeconds(0.5);
+    EXPECT_EQ(central->writes.size(), 2);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// A link controller on a scripted central, with every event of the global bus recorded.
+
+#include <QStringList>
+
+#include "support/AppTest.h"
+#include "ble/Controller.h"
+#include "shell/Globals.h"
+#include "support/ScriptedCentral.h"
+
+inline const BleDevice kHc{QStringLiteral("AA:01"), QStringLiteral("HC-08")};
+inline const BleDevice kQx{QStringLiteral("AA:02"), QStringLiteral("QX27-A")};
+inline const BleDevice kOther{QStringLiteral("AA:03"), QStringLiteral("Speaker")};
+
+// Records the link's events as "name" or "name:text".
+struct EventLog {
+    QStringList events;
+    QList<QVariantMap> lists;
+    EventLog() {
+        for (const char* name : {"centralState", "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect",
+                                 "ReceiveData"}) {
+            Globals::dispatcher.addEventListener(QString::fromLatin1(name), [this](Event& e) {
+                if (e.data.typeId() == QMetaType::QVariantMap) lists << e.data.toMap();
+                events << (e.data.typeId() == QMetaType::QString ? e.type + ':' + e.data.toString() : e.type);
+            });
+        }
+    }
+    QStringList received() const {
+        QStringList out;
+        for (const QString& e : events)
+            if (e.startsWith("ReceiveData:")) out << e.mid(12);
+        return out;
+    }
+};
+
+class LinkTest : public CleanStateTest {
+protected:
+    void SetUp() override {
+        CleanStateTest::SetUp();
+        central = new ScriptedCentral;
+        link = new Controller(central);
+        Globals::bleControl = link;
+        log = std::make_unique<EventLog>();
+    }
+    void TearDown() override {
+        log.reset();
+        CleanStateTest::TearDown();
+    }
+    // Up to a connected, subscribed link with `d`.
+    void connectDevice(const BleDevice& d) {
+        link->setup();
+        link->connect_peripheral(d);
+        central->reportConnected(d);
+        central->calls.clear();
+    }
+
+    ScriptedCentral* central = nullptr;
+    Controller* link = nullptr;
+    std::unique_ptr<EventLog> log;
+};
