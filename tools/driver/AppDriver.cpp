@@ -10,6 +10,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
+#include "menus/ShellBridge.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
@@ -38,6 +39,7 @@ void AppDriver::resetState() {
 
 void AppDriver::begin(QSize pixels, double dpi) {
     stop();
+    if (!firstRun_) ShellBridge::createFirstRunMarker();
     tool_ = std::make_unique<BrivelBleTool>(pixels, dpi);
     tool_->begin();
 }
