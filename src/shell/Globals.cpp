@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/AssetSheet.h"
+#include "platform/ui/UiSkin.h"
 #include "shell/Logger.h"
 #include "shell/Path.h"
 
@@ -62,6 +63,8 @@ AssetSheet* Globals::GetSwf(const QString& name) {
 void Globals::setSheet(const QString& name, AssetSheet* sheet) {
     delete sheets().value(name);
     sheets().insert(name, sheet);
+    // The UI kit draws its controls from the user-interface sheet.
+    if (name == QLatin1String("UI")) UiSkin::setSheet(sheet);
 }
 
 Node* Globals::getSprite(const QString& sheet, const QString& symbol) { return scaled(GetSwf(sheet)->buildSprite(symbol)); }

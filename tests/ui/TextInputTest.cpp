@@ -1,0 +1,124 @@
+// The single-line input with its character restriction, as the button editor's message field.
+#include <QApplication>
+#include <QClipboard>
+#include <QGraphicsScene>
+
+#include "KitTest.h"
+#include "platform/ui/RestrictValidator.h"
+#include "platform/ui/TextInput.h"
+
+namespace {
+const QString kHex = QStringLiteral("0123456789ABCDEFabcdef");
+
+class TextInputTest : public KitTest {
+protected:
+    void SetUp() override {
+        KitTest::SetUp();
+        input = add(new TextInput(220, 40), 100, 100);
+        changes = record(*input, TextInput::CHANGE);
+    }
+    TextInput* input = nullptr;
+    std::shared_ptr<EventRecord> changes;
+};
+
+struct TypingCase {
+    const char* what;
+    QString restriction, typed, expected;
+};
+
+TEST_F(TextInputTest, RestrictionDropsRefusedCharactersAsTheyAreTyped) {
+    const TypingCase cases[] = {
+        {"hexadecimal digits listed one by one", kHex, "12xG aF-9", "12aF9"},
+        {"the same as ranges", "0-9A-Fa-f", "12xG aF-9", "12aF9"},
+        {"no restriction", "", "Hi, robot! 你好", "Hi, robot! 你好"},
+        {"everything but digits", "^0-9", "a1b2 c", "ab c"},
+        {"an escaped dash is a character", "a\\-z", "a-bz", "a-z"},
+        {"a trailing dash is a character", "ab-", "a-bc", "a-b"},
+    };
+    for (const TypingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        input->setText({});
+        input->setRestrict(c.restriction);
+        input->typeText(c.typed);
+        EXPECT_EQ(input->text(), c.expected);
+    }
+}
+
+TEST_F(TextInputTest, PasteKeepsOnlyTheAllowedCharacters) {
+    input->setRestrict(kHex);
+    input->typeText("0");
+    QApplication::clipboard()->setText("1f-zz-AB\n");
+    input->lineEdit()->paste();
+    EXPECT_EQ(input->text(), "01fAB");
+    EXPECT_EQ(input->lineEdit()->cursorPosition(), 5);
+    // Pasted over a selection in the middle.
+    input->lineEdit()->setSelection(1, 2);
+    QApplication::clipboard()->setText("x9y");
+    input->lineEdit()->paste();
+    EXPECT_EQ(input->text(), "09AB");
+    EXPECT_EQ(input->lineEdit()->cursorPosition(), 2);
+}
+
+TEST_F(TextInputTest, TextFromCodeIsNotFiltered) {
+    input->setRestrict(kHex);
+    input->setText("hello robot");
+    EXPECT_EQ(input->text(), "hello robot");
+    // Typing after it filters only what is typed; the old text stays.
+    input->typeText("Az!");
+    EXPECT_EQ(input->text(), "hello robotA");
+    input->lineEdit()->setCursorPosition(0);
+    input->typeText("q1");
+    EXPECT_EQ(input->text(), "1hello robotA");
+    // Restricting later leaves what is there.
+    input->setRestrict("0-9");
+    EXPECT_EQ(input->text(), "1hello robotA");
+}
+
+TEST_F(TextInputTest, ChangeTellsTheUsersEditsFromCode) {
+    input->setText("ab");
+    input->typeText("cd\b");
+    EXPECT_EQ(input->text(), "abc");
+    ASSERT_EQ(changes->count(), 4);
+    EXPECT_EQ(changes->data[0], QVariant(false));
+    EXPECT_EQ(changes->data.mid(1), (QList<QVariant>{true, true, true}));
+    // A refused key changes nothing and says nothing.
+    input->setRestrict(kHex);
+    input->typeText("zz");
+    EXPECT_EQ(changes->count(), 4);
+}
+
+TEST_F(TextInputTest, ATapFocusesTheFieldAndShowsTheFocusFrame) {
+    // Focus needs an active scene, as it is under a shown window.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&app().stage()->scene(), &activate);
+    Node* plainFrame = input->getChildAt(0);
+    Node* focusFrame = input->getChildAt(1);
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_TRUE(plainFrame->isVisible());
+    app().tap(QPointF(104, 120));  // on the frame's border, outside the line edit
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_TRUE(focusFrame->isVisible());
+    EXPECT_FALSE(plainFrame->isVisible());
+    app().stage()->scene().clearFocus();
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_TRUE(plainFrame->isVisible());
+}
+
+TEST(RestrictValidatorTest, ReadsRangesNegationAndEscapes) {
+    struct Case {
+        QString restriction, allowed, refused;
+    } cases[] = {
+        {"abc", "abc", "dA-"},
+        {"a-cx", "abcx", "dw-"},
+        {"z-a", "amz", "A"},  // reversed bounds still make the range
+        {"^a-c", "dZ1-", "abc"},
+        {"\\^\\\\", "^\\", "a"},
+        {"", "any-\u00e9", ""},
+    };
+    for (const Case& c : cases) {
+        RestrictValidator v(c.restriction);
+        for (QChar ch : c.allowed) EXPECT_TRUE(v.allows(ch)) << qPrintable(c.restriction) << " " << int(ch.unicode());
+        for (QChar ch : c.refused) EXPECT_FALSE(v.allows(ch)) << qPrintable(c.restriction) << " " << int(ch.unicode());
+    }
+}
+}  // namespace
