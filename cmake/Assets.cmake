@@ -42,6 +42,14 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/locale/lang_list.txt
   VERBATIM)
 
+# The install file of settings (the maker's web address, ...).
+set(SETTINGS_FILE ${BRIVEL_ASSET_DIR}/settings.xml)
+add_custom_command(
+  OUTPUT ${SETTINGS_FILE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/assets/settings.xml ${SETTINGS_FILE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/assets/settings.xml
+  VERBATIM)
+
 # The "SYHT" face: the Simplified Chinese face of Debian's fonts-noto-cjk, which covers Latin,
 # Cyrillic, kana and the CJK ideographs. One face out of the collection registers much faster.
 add_executable(fontextract tools/fontextract/main.cpp)
@@ -57,4 +65,4 @@ add_custom_command(
   COMMENT "Extracting the SYHT face"
   VERBATIM)
 
-add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${FONTS})
+add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${SETTINGS_FILE} ${FONTS})

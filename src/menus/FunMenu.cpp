@@ -3,13 +3,13 @@
 #include "ble/Controller.h"
 #include "menus/CardCarousel.h"
 #include "menus/Menu.h"
-#include "menus/ShellBridge.h"
-#include "platform/PreferenceStore.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Button.h"
+#include "shell/AppSettings.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
+#include "shell/Preferences.h"
 #include "shell/Root.h"
 #include "shell/StringUtil.h"
 #include "shell/TitleBar.h"
@@ -52,7 +52,7 @@ QString FunMenu::eventOf(Function function) {
     return {};
 }
 
-QString FunMenu::tarvikTipText() { return StringUtil::substitute(Translator::map(kTarvikTip), ShellBridge::makerWebsite()); }
+QString FunMenu::tarvikTipText() { return StringUtil::substitute(Translator::map(kTarvikTip), AppSettings::makerWebsite()); }
 
 void FunMenu::init(qreal width, qreal height) {
     Scene::init(width, height);
@@ -123,11 +123,7 @@ void FunMenu::onConnectTap() {
 }
 
 void FunMenu::showTarvikTip() {
-    PreferenceStore& store = PreferenceStore::open(QStringLiteral("brivel"));
-    const QString key = QStringLiteral("tarvikTip");
-    if (!store.contains(key)) store.write(key, true);
-    if (!store.value(key).toBool()) return;
-    Notify::getInstance().showNotify(tarvikTipText(), false, {}, false, {}, true, [](bool checked) {
-        PreferenceStore::open(QStringLiteral("brivel")).write(QStringLiteral("tarvikTip"), !checked);
-    });
+    if (!Preferences::tarvikTip()) return;  // absent, it is stored as true first
+    Notify::getInstance().showNotify(tarvikTipText(), false, {}, false, {}, true,
+                                     [](bool checked) { Preferences::setTarvikTip(!checked); });
 }

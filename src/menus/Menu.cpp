@@ -1,12 +1,13 @@
 #include "menus/Menu.h"
 
 #include "menus/CardCarousel.h"
-#include "menus/ShellBridge.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
+#include "shell/AppSettings.h"
+#include "shell/FirstRunMarker.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/TitleBar.h"
@@ -25,7 +26,7 @@ const QStringList& Menu::models() {
     return m;
 }
 
-QString Menu::helpText() { return Translator::map(kHelpNote) + " \n " + ShellBridge::makerWebsite(); }
+QString Menu::helpText() { return Translator::map(kHelpNote) + " \n " + AppSettings::makerWebsite(); }
 
 void Menu::init(qreal width, qreal height) {
     Scene::init(width, height);
@@ -35,9 +36,9 @@ void Menu::init(qreal width, qreal height) {
     buildTopButtons();
     buildLanguagePanel();
     fillLanguages();
-    if (!ShellBridge::firstRunMarkerExists()) {
+    if (!FirstRunMarker::exists()) {
         showHelp();
-        ShellBridge::createFirstRunMarker();
+        FirstRunMarker::create(Globals::version);
     }
 }
 
@@ -133,7 +134,7 @@ void Menu::setPanelOpen(bool open) {
 
 void Menu::chooseLanguage(int index) {
     choseDuringTouch_ = true;
-    if (index >= 0) ShellBridge::setLanguage(ShellBridge::mapLang(list_->itemText(index)));
+    if (index >= 0) Translator::setLanguage(Translator::mapLang(list_->itemText(index)));
     setPanelOpen(false);
 }
 

@@ -32,7 +32,12 @@ QString Platform::privateStorageDir() {
 void Platform::setPrivateStorageDir(const QString& dir) { g_privateDir = dir; }
 
 QString Platform::deviceLanguage() {
-    const QLocale locale = g_localeName.isEmpty() ? QLocale::system() : QLocale(g_localeName);
+    // The language the device's user interface speaks, which can differ from its region format.
+    QLocale locale(g_localeName);
+    if (g_localeName.isEmpty()) {
+        const QStringList ui = QLocale::system().uiLanguages();
+        locale = ui.isEmpty() ? QLocale::system() : QLocale(ui.first());
+    }
     if (locale.language() == QLocale::Chinese) {
         const bool traditional = locale.script() == QLocale::TraditionalChineseScript ||
                                  (locale.script() == QLocale::AnyScript &&

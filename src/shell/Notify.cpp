@@ -21,6 +21,12 @@ Notify& Notify::getInstance() {
     return *instance_;
 }
 
+void Notify::releaseInstance() {
+    if (!instance_) return;
+    instance_->hideNotify();
+    delete instance_.data();
+}
+
 bool Notify::canShow() { return Stage::current() && Globals::GetSwf("UI")->hasSymbol("NotifyDialog"); }
 
 Notify::Notify() = default;

@@ -23,6 +23,9 @@ public:
     static Notify& getInstance();
     // Whether the dialog can be built now.
     static bool canShow();
+    // Takes the instance off the screen and drops it, so that the next use builds a new one in
+    // the language then in force: for tests and tools that start the app more than once.
+    static void releaseInstance();
 
     void showNotify(const QString& message, bool isWarn = false, Action okHandle = {}, bool haveCancle = false,
                     Action cancelHandle = {}, bool haveToggle = false, ToggleAction toggleHandle = {});

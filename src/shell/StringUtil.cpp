@@ -1,5 +1,7 @@
 #include "shell/StringUtil.h"
 
+#include <algorithm>
+
 QString StringUtil::substitute(const QString& str, const QStringList& values) {
     if (str.isEmpty()) return QString();
     QString out = str;
@@ -12,7 +14,7 @@ bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 }  // namespace
 
 QString StringUtil::trim(const QString& str, bool left, bool right) {
-    if (str.isEmpty()) return QString();
+    if (str.isEmpty() || std::all_of(str.begin(), str.end(), isBlank)) return QString();
     qsizetype from = 0, to = str.size();
     if (left)
         while (from < to && isBlank(str[from])) ++from;

@@ -16,7 +16,8 @@ public:
         return substitute(str, QStringList{toText(values)...});
     }
 
-    // Drops leading (left) and trailing (right) blanks: space, tab, CR, LF and form feed.
+    // Drops leading (left) and trailing (right) blanks: space, tab, CR, LF and form feed. A text
+    // of blanks only gives the empty text, whichever sides are trimmed.
     static QString trim(const QString& str, bool left = true, bool right = true);
 
     static QString toText(const QString& v) { return v; }

@@ -3,7 +3,8 @@
 #include "menus/CardCarousel.h"
 #include "menus/FunMenu.h"
 #include "menus/Menu.h"
-#include "menus/ShellBridge.h"
+#include "shell/AppSettings.h"
+#include "shell/FirstRunMarker.h"
 #include "platform/PreferenceStore.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
@@ -116,7 +117,7 @@ TEST_F(FunMenuTest, TarvikTipComesBackUntilTickedAndOnlyForTheTarvik) {
     open("Tarvik");
     ASSERT_TRUE(Notify::getInstance().isShown());
     EXPECT_EQ(Notify::getInstance().messageText(), FunMenu::tarvikTipText());
-    EXPECT_TRUE(Notify::getInstance().messageText().contains(ShellBridge::makerWebsite()));
+    EXPECT_TRUE(Notify::getInstance().messageText().contains(AppSettings::makerWebsite()));
     EXPECT_TRUE(Notify::getInstance().toggleShown());
     EXPECT_FALSE(Notify::getInstance().cancelShown());
     EXPECT_TRUE(brivel.value("tarvikTip").toBool());

@@ -6,7 +6,8 @@
 #include "menus/CardCarousel.h"
 #include "menus/FunMenu.h"
 #include "menus/Menu.h"
-#include "menus/ShellBridge.h"
+#include "shell/AppSettings.h"
+#include "shell/FirstRunMarker.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/display/TextField.h"
@@ -136,9 +137,9 @@ TEST_F(MenuTest, FirstStartInGermanShowsTheHelpNoteOnceAndDeletingTheMarkerBring
     const QString note = Notify::getInstance().messageText();
     EXPECT_EQ(note, Menu::helpText());
     EXPECT_FALSE(note.startsWith("If you find")) << "in German";
-    EXPECT_TRUE(note.endsWith(" \n " + ShellBridge::makerWebsite()));
+    EXPECT_TRUE(note.endsWith(" \n " + AppSettings::makerWebsite()));
 
-    QFile marker(ShellBridge::firstRunMarkerPath());
+    QFile marker(FirstRunMarker::path());
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(marker.readAll(), QByteArray("0.1.10")) << "the version, no line end";
     marker.close();
@@ -149,7 +150,7 @@ TEST_F(MenuTest, FirstStartInGermanShowsTheHelpNoteOnceAndDeletingTheMarkerBring
     // Deleting the marker makes the next start a first run, and changes no preference.
     const QStringList files = preferenceFiles();
     const QString lang = PreferenceStore::open("BrivelTool").value("lang").toString();
-    ASSERT_TRUE(QFile::remove(ShellBridge::firstRunMarkerPath()));
+    ASSERT_TRUE(QFile::remove(FirstRunMarker::path()));
     restart();
     EXPECT_TRUE(Notify::getInstance().isShown());
     EXPECT_EQ(Notify::getInstance().messageText(), Menu::helpText());

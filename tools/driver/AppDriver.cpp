@@ -10,11 +10,13 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
-#include "menus/ShellBridge.h"
+#include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
+#include "shell/FirstRunMarker.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
+#include "shell/Translator.h"
 #include "sim/VirtualCentral.h"
 #include "sim/VirtualRobot.h"
 
@@ -34,12 +36,16 @@ void AppDriver::resetState() {
     flushDeletes();
     FrameClock::shared().reset();
     Globals::resetForTests();
+    Translator::resetForTests();
+    AppSettings::reload();
+    // The device speaks English unless a test says otherwise, whatever the machine's locale.
+    Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {
     stop();
-    if (!firstRun_) ShellBridge::createFirstRunMarker();
+    if (!firstRun_ && !FirstRunMarker::exists()) FirstRunMarker::create(Globals::version);
     tool_ = std::make_unique<BrivelBleTool>(pixels, dpi);
     tool_->begin();
 }
@@ -54,7 +60,7 @@ bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
 
 void AppDriver::stop() {
     if (!tool_) return;
-    if (Notify::canShow()) Notify::getInstance().hideNotify();
+    Notify::releaseInstance();
     PopUpManager::removeAllPopUps(true);
     flushDeletes();
     tool_.reset();

@@ -20,8 +20,8 @@ class VirtualRobot;
 
 class AppDriver {
 public:
-    // Resets the frame clock, the globals and the preference stores, and makes `storageDir`
-    // the private storage directory.
+    // Resets the frame clock, the globals, the translator and the preference stores, sets the
+    // device language to English, and makes `storageDir` the private storage directory.
     explicit AppDriver(const QString& storageDir);
     ~AppDriver();
 
@@ -38,7 +38,7 @@ public:
     static void step(int frames = 1, int ms = 16);
     static void stepSeconds(double seconds);
     static void flushDeletes();
-    // Puts the clock, globals and stores back as at process start.
+    // Puts the clock, globals, translator and stores back as at process start (device: English).
     static void resetState();
 
     void press(QPointF stagePoint);

@@ -1,9 +1,11 @@
 // Screens of the shell: the splash while the sheet loads, the home screen and the message box.
 #include "platform/FrameClock.h"
+#include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Root.h"
 #include "shell/Notify.h"
+#include "shell/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -28,8 +30,10 @@ RegisterShots messages("messages", [](ShotContext& c) {
     c.save("notify-question");
     Notify::getInstance().showNotify("Bluetooth disconnected", true);
     c.save("notify-warning");
-    Notify::getInstance().showNotify("If DIY function doesn't work please download the latest program from the maker's site.",
-                                     false, {}, false, {}, true);
+    Notify::getInstance().showNotify(
+        Translator::map("If DIY function doesn't work please download the latest program from ") +
+            AppSettings::makerWebsite(),
+        false, {}, false, {}, true);
     c.save("notify-toggle");
 });
 }  // namespace
