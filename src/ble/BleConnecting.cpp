@@ -99,6 +99,8 @@ void BleConnecting::layout() {
     const qreal left = mode_ == Mode::List ? kPanelWidth * s + Globals::safeLeft : 0;
     const qreal centre = (left + Globals::ScreenWidth) / 2;
     const qreal gap = 12 * s;
+    // Beside the panel the title box narrows to the free space; its font shrinks to fit.
+    title_->setSize(std::min(kTitleWidth * s, Globals::ScreenWidth - left - 2 * gap), kTitleHeight * s);
     const qreal group = animation_->height() + gap + title_->height();
     const qreal top = std::max(kTopButtonsHeight * s, (Globals::ScreenHeight - group) / 2 - 10 * s);
     animation_->setXY(centre - animation_->width() / 2, top);

@@ -4,6 +4,7 @@
 #include "menus/CardCarousel.h"
 #include "menus/FunMenu.h"
 #include "menus/Menu.h"
+#include "platform/Platform.h"
 #include "platform/ui/Button.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
@@ -39,11 +40,15 @@ RegisterShots home("menus-home", [](ShotContext& c) {
     c.save("menus-home-wendal");
 }, true);
 
+// The first start of a device set to German: the help note by itself, in German.
 RegisterShots firstRun("menus-first-run", [](ShotContext& c) {
     c.app().setFirstRun(true);
-    if (!c.start()) return;
+    Platform::setDeviceLocaleName(QStringLiteral("de_DE"));
+    const bool started = c.start();
+    Platform::setDeviceLocaleName({});
+    if (!started) return;
     AppDriver::stepSeconds(0.5);
-    c.save("menus-help-note");
+    c.save("menus-help-note-de");
 });
 
 RegisterShots functions("menus-functions", [](ShotContext& c) {
