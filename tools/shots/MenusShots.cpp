@@ -61,6 +61,8 @@ RegisterShots functions("menus-functions", [](ShotContext& c) {
         }
         c.save("fun-" + model.toLower());
     }
+    // The connect button once a robot is linked.
+    if (AppDriver::connectVirtualRobot()) c.save("fun-quillet-connected");
 }, true);
 
 RegisterShots overlay("menus-overlay", [](ShotContext& c) {
