@@ -293,6 +293,7 @@ void Controller::disable() {
 }
 
 void Controller::writeCharacteristic(const QString& str) {
+    Q_EMIT writeRequested(str);
     if (!isSetup || !active_.isValid() || str.isEmpty()) return;
     // The clock may have been reset under a waiting chunk (tests do); start afresh then.
     if (chunkCall_ && !FrameClock::shared().isPending(chunkCall_)) {

@@ -83,6 +83,10 @@ public:
     // Devices already announced in list mode; the connection overlay empties it.
     QStringList bleList;
 
+Q_SIGNALS:
+    // Every text handed to writeCharacteristic, before the link decides whether it goes out.
+    void writeRequested(const QString& text);
+
 private:
     void onDiscovered(const BleDevice& device, int rssi);
     void onConnected(const BleDevice& device);

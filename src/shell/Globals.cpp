@@ -85,5 +85,13 @@ void Globals::resetForTests() {
     dispatcher.removeEventListeners();
     delete bleControl;
     bleControl = nullptr;
+    delete PATH;
+    PATH = nullptr;
+    // Sheets point into the asset manager: they go with it.
+    qDeleteAll(sheets());
+    sheets().clear();
+    UiSkin::setSheet(nullptr);
+    delete ASSET;
+    ASSET = nullptr;
     initialized_ = false;
 }

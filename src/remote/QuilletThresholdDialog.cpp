@@ -1,0 +1,54 @@
+#include "remote/QuilletThresholdDialog.h"
+
+#include "ble/Controller.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/display/TextField.h"
+#include "platform/ui/Slider.h"
+#include "remote/QuilletCommands.h"
+#include "shell/Globals.h"
+#include "shell/Preferences.h"
+#include "shell/ShareObjMannage.h"
+#include "shell/Translator.h"
+
+namespace {
+qreal u(qreal v) { return v * Globals::scale; }
+}  // namespace
+
+unsigned QuilletThresholdDialog::storedThreshold() { return ShareObjMannage::getUintData(Preferences::QUILLET_THRESHOLD); }
+
+QuilletThresholdDialog::QuilletThresholdDialog() {
+    setName("thresholdDialog");
+    Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
+    bg->setSize(360, 160);
+    bg->setScaleXY(u(1));
+    addChild(bg);
+    TextFormat title;
+    title.size = u(20);
+    title.bold = true;
+    title.color = QColor("#ffffff");
+    auto* heading = new TextField(u(320), u(36), Translator::map("Threshold"), title, this);
+    heading->setXY(u(20), u(1));
+    TextFormat number;
+    number.size = u(30);
+    number.bold = true;
+    number.color = QColor("#22335c");
+    const unsigned value = storedThreshold();
+    label_ = new TextField(u(320), u(44), QString::number(value), number, this);
+    label_->setName("label");
+    label_->setXY(u(20), u(46));
+    slider_ = new Slider(u(300), this);
+    slider_->setName("slider");
+    slider_->setRange(1, 20);
+    slider_->setStep(1);
+    slider_->setValue(value / kStep);
+    slider_->setXY(u(30), u(108));
+    slider_->addEventListener(Slider::CHANGE, [this](Event&) { sliderChange(); });
+}
+
+void QuilletThresholdDialog::sliderChange() {
+    const unsigned value = unsigned(slider_->value()) * kStep;
+    label_->setText(QString::number(value));
+    ShareObjMannage::setShareData(Preferences::QUILLET_THRESHOLD, value);
+    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(QuilletCommands::threshold(label_->text()));
+    dispatchEventWith(SET_THRESHOLD_VALUE, false, label_->text());
+}

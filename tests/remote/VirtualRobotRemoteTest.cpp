@@ -1,0 +1,74 @@
+// The remote screens against the virtual robots, over the app's real link.
+#include "RemoteFixture.h"
+#include "remote/BanlanceJoyStick.h"
+#include "remote/PimloJoyStick.h"
+#include "remote/TarvikJoyStick.h"
+#include "sim/VirtualRobot.h"
+
+class VirtualRobotRemoteTest : public RemoteFixture {
+protected:
+    // Starts the app, connects the model's virtual robot, then opens its remote scene.
+    template <class S>
+    S* openConnected(const QString& model) {
+        startApp();
+        Globals::currentDevive = model;
+        if (!AppDriver::connectVirtualRobot()) return nullptr;
+        robot = AppDriver::currentRobot();
+        app().root()->showScene("RemoteControl", "left");
+        stepSeconds(0.6);
+        scene = qobject_cast<RemoteControl*>(app().activeScene());
+        return scene ? qobject_cast<S*>(scene->screen()) : nullptr;
+    }
+
+    VirtualRobot* robot = nullptr;
+};
+
+TEST_F(VirtualRobotRemoteTest, DraggingTheTarvikKnobUpDrivesTheRobotForwardAndLettingGoStopsIt) {
+    auto* screen = openConnected<TarvikJoyStick>(Globals::tarvik);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(promptShown()) << "a connected robot needs no prompt";
+    robot->clearLog();
+
+    pressKnob(screen);
+    moveKnob(QPointF(0, -300), 12, 30);
+    stepSeconds(0.3);  // the last chunks go out
+    const QStringList driving = robot->received();
+    ASSERT_FALSE(driving.isEmpty());
+    for (const QString& m : driving) EXPECT_TRUE(m.startsWith(R"({"N":2,"D1":3,)")) << m.toStdString();
+    EXPECT_TRUE(driving.back() == R"({"N":2,"D1":3,"D2":255})" || driving.back() == R"({"N":2,"D1":3,"D2":250})");
+
+    robot->clearLog();
+    releaseKnob();
+    // The release text is written 0.12 s after the knob is let go: 21 characters, two chunks.
+    step(7);  // 112 ms
+    EXPECT_TRUE(robot->received().isEmpty());
+    stepSeconds(0.3);
+    EXPECT_EQ(robot->received(), QStringList({R"({"N":2,"D1":5,"D2":0})"}));
+}
+
+TEST_F(VirtualRobotRemoteTest, ThePimloHearsTheRepeatedBracketCommand) {
+    auto* screen = openConnected<PimloJoyStick>(Globals::pimlo);
+    ASSERT_NE(screen, nullptr);
+    robot->clearLog();
+    pressKnob(screen);
+    moveKnob(QPointF(100, 0), 2);
+    stepSeconds(0.6);
+    releaseKnob();
+    stepSeconds(0.5);
+    const QStringList got = robot->received();
+    ASSERT_GE(got.size(), 4);
+    EXPECT_EQ(got.front(), "{TURNS[4][255][2]}");
+    EXPECT_EQ(got.back(), "{TURNS[0][255][0]}");
+}
+
+TEST_F(VirtualRobotRemoteTest, TheWendalHearsLettersAndTheStay) {
+    auto* screen = openConnected<BanlanceJoyStick>(Globals::balanceCar);
+    ASSERT_NE(screen, nullptr);
+    robot->clearLog();
+    pressKnob(screen);
+    moveKnob(QPointF(0, -100), 1);
+    stepSeconds(0.7);
+    releaseKnob();
+    stepSeconds(0.3);
+    EXPECT_EQ(robot->received(), QStringList({"f", "f", "s"}));
+}
