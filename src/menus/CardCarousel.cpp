@@ -46,15 +46,6 @@ void CardCarousel::addCard(Node* card) {
 
 void CardCarousel::start() { shrinkAll(kFirstShrinkSeconds, currentPage()); }
 
-int CardCarousel::indexOf(const Node* node) const {
-    for (const Node* n = node; n; n = n->parentNode()) {
-        const int i = int(cards_.indexOf(const_cast<Node*>(n)));
-        if (i >= 0) return i;
-        if (n == this) break;
-    }
-    return -1;
-}
-
 int CardCarousel::currentPage() const { return scroller_->horizontalPageIndex(); }
 
 void CardCarousel::shrinkAll(double seconds, int except) {

@@ -35,8 +35,6 @@ public:
 
     int count() const { return int(cards_.size()); }
     Node* cardAt(int index) const { return cards_.value(index); }
-    // The index of the card that is `node` or holds it, or -1.
-    int indexOf(const Node* node) const;
     int currentPage() const;
     ScrollContainer* scroller() const { return scroller_; }
 
