@@ -1,9 +1,157 @@
 #include "menus/Menu.h"
 
+#include "menus/CardCarousel.h"
+#include "platform/display/Scale9Image.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Touch.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/List.h"
+#include "shell/AppSettings.h"
+#include "shell/FirstRunMarker.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
 #include "shell/TitleBar.h"
+#include "shell/Translator.h"
+
+namespace {
+constexpr qreal kMargin = 8;         // design units between the screen's edge and a top button
+constexpr qreal kPanelBarHeight = 50;
+constexpr qreal kListTravel = 10;    // a touch on the list that moves further is a scroll
+
+const QString kHelpNote = Translator::noop("If you find that the description of your manual does not match this App,please download the latest manual from our official website.");
+}  // namespace
+
+const QStringList& Menu::models() {
+    static const QStringList m{Globals::tarvik, Globals::pimlo, Globals::balanceCar, Globals::Gosmer, Globals::Quillet};
+    return m;
+}
+
+QString Menu::helpText() { return Translator::map(kHelpNote) + " \n " + AppSettings::makerWebsite(); }
 
 void Menu::init(qreal width, qreal height) {
     Scene::init(width, height);
     makeBackground();
+    buildCarousel();
     addChild(new TitleBar(width));
+    buildTopButtons();
+    buildLanguagePanel();
+    fillLanguages();
+    if (!FirstRunMarker::exists()) {
+        showHelp();
+        FirstRunMarker::create(Globals::version);
+    }
 }
+
+void Menu::buildTopButtons() {
+    const qreal s = Globals::scale;
+    const qreal bar = TitleBar::kHeight * s;
+
+    language_ = Globals::getButton("UI", "LanguageButton");
+    language_->setToggle(true);
+    language_->setEnabled(false);  // until the list is filled
+    language_->setXY(Globals::safeLeft + kMargin * s, (bar - language_->height()) / 2);
+    addChild(language_);
+    language_->addEventListener(Button::TRIGGERED, [this](Event&) { setPanelOpen(!languagePanelOpen()); });
+
+    help_ = Globals::getButton("UI", "HelpButton");
+    help_->setXY(_width - Globals::safeRight - kMargin * s - help_->width(), (bar - help_->height()) / 2);
+    addChild(help_);
+    help_->addEventListener(Button::TRIGGERED, [](Event&) { showHelp(); });
+}
+
+void Menu::buildCarousel() {
+    const qreal top = TitleBar::kHeight * Globals::scale;
+    carousel_ = new CardCarousel(_width, _height - top, this);
+    carousel_->setY(top);
+    for (const QString& model : models()) {
+        Node* card = Globals::getSprite("UI", "MenuCard" + model);
+        card->setName(model);
+        if (auto* label = qobject_cast<TextField*>(card->getChildByName("label"))) label->setText(model);
+        carousel_->addCard(card);
+    }
+    carousel_->start();
+    carousel_->addEventListener(CardCarousel::OPEN_CARD, [this](Event& e) {
+        Globals::currentDevive = models().value(e.data.toInt());
+        dispatchEventWith(SHOW_FUN, true, QStringLiteral("left"));
+    });
+}
+
+void Menu::buildLanguagePanel() {
+    const qreal s = Globals::scale;
+    const qreal top = TitleBar::kHeight * s;
+    const qreal width = kPanelWidth * s + Globals::safeLeft;
+    const qreal height = _height - top;
+
+    panel_ = new Node(this);
+    panel_->setY(top);
+
+    Scale9Image* bg = Globals::getS9_noScale("UI", "PanelBackground");
+    bg->setSize(width / s, height / s);
+    bg->setScaleXY(s);
+    panel_->addChild(bg);
+
+    Scale9Image* bar = Globals::getS9_noScale("UI", "PanelTitleBar");
+    bar->setSize(width / s, kPanelBarHeight);
+    bar->setScaleXY(s);
+    panel_->addChild(bar);
+
+    TextFormat f;
+    f.size = 20 * s;
+    f.bold = true;
+    f.color = QColor("#ffffff");
+    panelTitle_ = new TextField(kPanelWidth * s, kPanelBarHeight * s, {}, f, panel_);
+    panelTitle_->setX(Globals::safeLeft);
+    panelTitle_->setTouchable(false);
+
+    const qreal inset = 6;
+    list_ = new List(kPanelWidth - 2 * inset, height / s - kPanelBarHeight - 2 * inset);
+    list_->setScaleXY(s);
+    list_->setXY(Globals::safeLeft + inset * s, (kPanelBarHeight + inset) * s);
+    panel_->addChild(list_);
+    panel_->setVisible(false);  // hidden only now: sizes are not measured in a hidden node
+}
+
+void Menu::fillLanguages() {
+    int selected = -1;
+    for (const auto& [code, name] : Translator::languages) {
+        if (code == Translator::currentLang) selected = list_->count();
+        list_->addItem(name, code);
+    }
+    list_->setSelectedIndex(selected);
+    // Listeners go on after the first selection, which is no choice of the user's.
+    list_->addEventListener(List::CHANGE, [this](Event&) { chooseLanguage(list_->selectedIndex()); });
+    list_->addEventListener(Touch::EVENT, [this](Event& e) { onListTouch(e); });
+    language_->setEnabled(list_->count() > 0);
+}
+
+bool Menu::languagePanelOpen() const { return panel_ && panel_->isVisible(); }
+
+void Menu::setPanelOpen(bool open) {
+    if (open) panelTitle_->setText(Translator::map("Language"));
+    panel_->setVisible(open);
+    language_->setSelected(open);
+}
+
+void Menu::chooseLanguage(int index) {
+    choseDuringTouch_ = true;
+    if (index >= 0) Translator::setLanguage(Translator::mapLang(list_->itemText(index)));
+    setPanelOpen(false);
+}
+
+// The list sends no change for a tap on the row already selected; that choice still closes
+// the panel, so taps are watched here too. The list's own listener has run by now.
+void Menu::onListTouch(Event& e) {
+    const Touch* t = Touch::of(e);
+    if (!t) return;
+    if (t->phase == TouchPhase::Began) {
+        choseDuringTouch_ = false;
+        listPress_ = t->global;
+        return;
+    }
+    if (t->phase != TouchPhase::Ended || choseDuringTouch_) return;
+    const qreal travel = (t->global - listPress_).manhattanLength() / Globals::scale;
+    Node* row = list_->itemNode(list_->selectedIndex());
+    if (travel < kListTravel && row && t->target && row->contains(t->target)) setPanelOpen(false);
+}
+
+void Menu::showHelp() { Notify::getInstance().showNotify(helpText()); }

@@ -12,6 +12,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
+#include "shell/FirstRunMarker.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
@@ -44,6 +45,7 @@ void AppDriver::resetState() {
 
 void AppDriver::begin(QSize pixels, double dpi) {
     stop();
+    if (!firstRun_ && !FirstRunMarker::exists()) FirstRunMarker::create(Globals::version);
     tool_ = std::make_unique<BrivelBleTool>(pixels, dpi);
     tool_->begin();
 }

@@ -25,6 +25,9 @@ public:
     explicit AppDriver(const QString& storageDir);
     ~AppDriver();
 
+    // Apps start past their first run (no help note over the home screen) unless asked for one.
+    void setFirstRun(bool firstRun) { firstRun_ = firstRun; }
+
     // Creates the app and runs its start-up up to the sheet loading, without stepping.
     void begin(QSize pixels = QSize(1334, 750), double dpi = 326);
     // Starts the app on a screen of that size and steps until "startApp" has been handled.
@@ -65,4 +68,5 @@ public:
 
 private:
     std::unique_ptr<BrivelBleTool> tool_;
+    bool firstRun_ = false;
 };

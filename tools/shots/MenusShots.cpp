@@ -1,0 +1,87 @@
+// Screens of the menus: the home screen with its help note and language panel, the function
+// menu of every model, and the connection overlay in its three states.
+#include "ble/BleConnecting.h"
+#include "menus/CardCarousel.h"
+#include "menus/FunMenu.h"
+#include "menus/Menu.h"
+#include "platform/Platform.h"
+#include "platform/ui/Button.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "sim/VirtualCentral.h"
+#include "tools/shots/ShotRunner.h"
+
+namespace {
+// Starts on the home screen with the first run over, so no note covers it.
+bool startHome(ShotContext& c) {
+    if (!c.start()) return false;
+    AppDriver::stepSeconds(0.5);
+    return true;
+}
+
+void showFunMenu(ShotContext& c, const QString& model) {
+    Globals::currentDevive = model;
+    c.app().root()->showScene("FunMenu", "left");
+    AppDriver::stepSeconds(0.8);
+}
+
+RegisterShots home("menus-home", [](ShotContext& c) {
+    if (!startHome(c)) return;
+    c.save("menus-home");
+    auto* menu = qobject_cast<Menu*>(c.app().activeScene());
+    if (!menu) return;
+    c.app().tap(menu->languageButton());
+    c.save("menus-language");
+    c.app().tap(menu->languageButton());
+    // A card after a swipe has settled, with its neighbours on both sides.
+    menu->carousel()->jumpTo(2);
+    AppDriver::stepSeconds(0.5);
+    c.save("menus-home-wendal");
+}, true);
+
+// The first start of a device set to German: the help note by itself, in German.
+RegisterShots firstRun("menus-first-run", [](ShotContext& c) {
+    c.app().setFirstRun(true);
+    Platform::setDeviceLocaleName(QStringLiteral("de_DE"));
+    const bool started = c.start();
+    Platform::setDeviceLocaleName({});
+    if (!started) return;
+    AppDriver::stepSeconds(0.5);
+    c.save("menus-help-note-de");
+});
+
+RegisterShots functions("menus-functions", [](ShotContext& c) {
+    if (!startHome(c)) return;
+    for (const QString& model : Menu::models()) {
+        showFunMenu(c, model);
+        if (model == Globals::tarvik) {
+            c.save("fun-tarvik-tip");
+            Notify::getInstance().hideNotify();
+        }
+        c.save("fun-" + model.toLower());
+    }
+    // The connect button once a robot is linked.
+    if (AppDriver::connectVirtualRobot()) c.save("fun-quillet-connected");
+}, true);
+
+RegisterShots overlay("menus-overlay", [](ShotContext& c) {
+    if (!startHome(c)) return;
+    showFunMenu(c, Globals::Gosmer);
+    Notify::getInstance().hideNotify();
+    Globals::currentDevive.clear();  // no robot near: the overlay keeps searching
+    Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
+    AppDriver::stepSeconds(0.4);
+    c.save("overlay-automatic");
+    BleConnecting* o = c.app().root()->connectionOverlay();
+    if (!o) return;
+    c.app().tap(o->listButton());
+    AppDriver::stepSeconds(1.2);
+    c.save("overlay-list");
+    c.app().tap(o->closeListButton());
+    if (VirtualCentral* robots = AppDriver::virtualRobots()) robots->setAdapterOn(false);
+    AppDriver::step(2);
+    Notify::getInstance().hideNotify();
+    c.save("overlay-bluetooth-off");
+}, true);
+}  // namespace
