@@ -1,7 +1,9 @@
 # Builds the install folder next to the programs: the asset sheets at both scales from the one
 # source of vector art, the splash, the catalogues and the "SYHT" face.
 
-add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp)
+add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp
+  src/platform/assets/RawTexture.cpp)
+target_include_directories(sheetgen PRIVATE src)
 target_compile_options(sheetgen PRIVATE ${BRIVEL_WARNINGS})
 target_link_libraries(sheetgen PRIVATE Qt6::Gui Qt6::Svg)
 set_target_properties(sheetgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

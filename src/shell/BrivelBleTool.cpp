@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "platform/FontRegistration.h"
 #include "platform/FrameClock.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
@@ -91,6 +92,7 @@ void BrivelBleTool::loadSheet() {
 
 void BrivelBleTool::onSheetLoaded() {
     Platform::collectGarbage();
+    if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");
     state_ = State::Started;
     logger(this, "asset sheet loaded");
     Globals::dispatcher.dispatchEventWith(Root::START_APP);

@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "ble/Controller.h"
+#include "platform/FontRegistration.h"
 #include "platform/Platform.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/assets/AssetSheet.h"
@@ -29,8 +30,8 @@ T* scaled(T* node) {
 void Globals::initialize(QObject* stage, const std::function<void()>& initHandle) {
     logger(Klass::of<Globals>(), "initialize, initialized: {0}", initialized_);
     if (initialized_ || !stage) return;
-    const QString font = Platform::installDir() + "/assets/fonts/SYHT.otf";
-    if (!Platform::registerFont(font, FONT_NAME)) logger(Klass::of<Globals>(), "font {0} not registered", font);
+    // The face registers on a worker; start-up waits for it before the first scene.
+    FontRegistration::start(Platform::installDir() + "/assets/fonts/SYHT.otf", FONT_NAME);
     if (initHandle) initHandle();
     bleControl = makeController ? makeController() : new Controller();
     initialized_ = true;

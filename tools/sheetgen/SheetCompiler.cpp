@@ -1,5 +1,7 @@
 #include "SheetCompiler.h"
 
+#include "platform/assets/RawTexture.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -100,9 +102,9 @@ void SheetCompiler::checkValue(const QString& where, const QJsonValue& value) {
 bool SheetCompiler::renderScale(int scale) {
     const QString sheetDir = QString("%1/x%2/UI").arg(imagesDir_).arg(scale);
     QDir().mkpath(sheetDir);
-    // Drop pictures of art that no longer exists.
-    for (const QFileInfo& old : QDir(sheetDir).entryInfoList({"*.png"}, QDir::Files))
-        if (!art_.contains(old.completeBaseName())) QFile::remove(old.filePath());
+    // Drop pictures of art that no longer exists, and pictures of an older form.
+    for (const QFileInfo& old : QDir(sheetDir).entryInfoList({"*.png", "*.tex"}, QDir::Files))
+        if (old.suffix() == "png" || !art_.contains(old.completeBaseName())) QFile::remove(old.filePath());
 
     QJsonObject images;
     for (auto it = art_.begin(); it != art_.end(); ++it) {
@@ -124,8 +126,16 @@ bool SheetCompiler::renderScale(int scale) {
         }
         const bool splash = it.key() == kSplash;
         const QString out = splash ? QString("%1/x%2/logo.png").arg(imagesDir_).arg(scale)
-                                   : sheetDir + "/" + it.key() + ".png";
-        if (!img.save(out, "PNG")) {
+                                   : sheetDir + "/" + it.key() + ".tex";
+        bool written = false;
+        if (splash) {
+            written = img.save(out, "PNG");
+        } else {
+            QFile tex(out);
+            const QByteArray bytes = RawTexture::encode(img);
+            written = tex.open(QIODevice::WriteOnly | QIODevice::Truncate) && tex.write(bytes) == bytes.size();
+        }
+        if (!written) {
             errors_ << out + ": cannot be written";
             return false;
         }

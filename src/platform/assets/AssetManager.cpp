@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "platform/assets/RawTexture.h"
+
 AssetManager::AssetManager(qreal scaleFactor) : scaleFactor_(scaleFactor) {}
 
 AssetManager::~AssetManager() {
@@ -49,11 +51,20 @@ void AssetManager::step() {
 }
 
 void AssetManager::loadFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
     const QFileInfo info(path);
     const QString name = info.completeBaseName();
     const QString ext = info.suffix().toLower();
+    if (ext == "tex") {
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) return;
+        const uchar* data = file->map(0, file->size());
+        if (!data) return;
+        mapped_.insert(name, Mapped{file, data, file->size()});
+        textures_.remove(name);
+        return;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
     if (ext == "png" || ext == "jpg" || ext == "jpeg") {
         encoded_.insert(name, f.readAll());
         textures_.remove(name);
@@ -65,10 +76,16 @@ void AssetManager::loadFile(const QString& path) {
 Texture AssetManager::getTexture(const QString& name) {
     auto it = textures_.find(name);
     if (it != textures_.end()) return *it;
-    auto enc = encoded_.find(name);
-    if (enc == encoded_.end()) return {};
-    QImage img = QImage::fromData(*enc);
-    encoded_.erase(enc);
+    QImage img;
+    if (auto m = mapped_.find(name); m != mapped_.end()) {
+        img = RawTexture::decode(QByteArray::fromRawData(reinterpret_cast<const char*>(m->data), m->size));
+        mapped_.erase(m);  // closes and unmaps: the picture owns its pixels now
+    } else if (auto enc = encoded_.find(name); enc != encoded_.end()) {
+        img = QImage::fromData(*enc);
+        encoded_.erase(enc);
+    } else {
+        return {};
+    }
     Texture t{QPixmap::fromImage(std::move(img)), scaleFactor_};
     textures_.insert(name, t);
     return t;

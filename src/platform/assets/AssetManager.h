@@ -2,13 +2,16 @@
 // Loads folders and files of the install directory in the background of the frame loop and
 // keeps them by name: description files as byte assets, pictures as textures of the manager's
 // scale factor. Each frame reads files for a few milliseconds and reports the fraction done;
-// the last report is exactly 1. Pictures are decoded when first asked for.
+// the last report is exactly 1. Pictures become textures when first asked for; the build
+// leaves the sheet's pictures as raw textures, which cost a copy, not a decode.
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "platform/FrameClock.h"
 #include "platform/display/Texture.h"
@@ -28,7 +31,9 @@ public:
 
     bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
     QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
-    bool hasTexture(const QString& name) const { return encoded_.contains(name) || textures_.contains(name); }
+    bool hasTexture(const QString& name) const {
+        return encoded_.contains(name) || mapped_.contains(name) || textures_.contains(name);
+    }
     Texture getTexture(const QString& name);
 
     // How many milliseconds of reading one frame may take.
@@ -46,5 +51,12 @@ private:
     FrameClock::Id tick_ = 0;
     QHash<QString, QByteArray> bytes_;
     QHash<QString, QByteArray> encoded_;
+    // Raw textures stay in their files, mapped, until they are used.
+    struct Mapped {
+        std::shared_ptr<QFile> file;
+        const uchar* data = nullptr;
+        qint64 size = 0;
+    };
+    QHash<QString, Mapped> mapped_;
     QHash<QString, Texture> textures_;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// Registers the app's face without holding up start-up: the font database is thread-safe, so
+// the face is read and indexed on a worker while the display starts and the sheet loads, and
+// the app waits for it only before its first text is laid out.
+
+#include <QString>
+#include <future>
+
+class FontRegistration {
+public:
+    // Starts registering `file` under the alias `family`.
+    static void start(const QString& file, const QString& family);
+    // Blocks until the registration started last has finished; true when it worked.
+    // Without a registration in progress, returns the last result at once.
+    static bool wait();
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The sheet's pictures as the build leaves them: pixels ready to draw, so that showing a scene
+// costs a copy rather than a PNG decode. A file is the magic "BRTX", a version byte, a byte
+// order byte, two spare bytes, width and height (32-bit little-endian), then the rows of
+// premultiplied ARGB32 pixels, 4 bytes each, little-endian, without padding. The build writes
+// them from the SVG art; the asset manager reads them.
+
+#include <QByteArray>
+#include <QImage>
+
+class RawTexture {
+public:
+    static QByteArray encode(const QImage& image);
+    // The picture, or a null image when the bytes are not a whole, sane texture file.
+    static QImage decode(const QByteArray& bytes);
+    static bool isRawTexture(const QByteArray& bytes);
+
+    static constexpr int kHeaderSize = 16;
+    static constexpr quint32 kMaxSide = 16384;
+};
