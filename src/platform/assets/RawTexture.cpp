@@ -32,9 +32,12 @@ QByteArray RawTexture::encode(const QImage& source) {
 }
 
 QImage RawTexture::decode(const QByteArray& bytes) {
-    if (!isRawTexture(bytes) || bytes[4] != kVersion || bytes[5] != kLittleEndian) return {};
-    const quint32 w = qFromLittleEndian<quint32>(bytes.constData() + 8);
-    const quint32 h = qFromLittleEndian<quint32>(bytes.constData() + 12);
+    if (!isRawTexture(bytes)) return {};
+    char header[kHeaderSize];
+    std::memcpy(header, bytes.constData(), kHeaderSize);
+    if (header[4] != kVersion || header[5] != kLittleEndian) return {};
+    const quint32 w = qFromLittleEndian<quint32>(header + 8);
+    const quint32 h = qFromLittleEndian<quint32>(header + 12);
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return {};
     if (bytes.size() != kHeaderSize + qsizetype(w) * h * 4) return {};
     QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
