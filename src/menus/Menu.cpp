@@ -151,7 +151,7 @@ void Menu::onListTouch(Event& e) {
     if (t->phase != TouchPhase::Ended || choseDuringTouch_) return;
     const qreal travel = (t->global - listPress_).manhattanLength() / Globals::scale;
     Node* row = list_->itemNode(list_->selectedIndex());
-    if (travel < kListTravel && row && t->target && row->contains(t->target)) setPanelOpen(false);
+    if (travel < kListTravel && row && t->target && row->containsNode(t->target)) setPanelOpen(false);
 }
 
 void Menu::showHelp() { Notify::getInstance().showNotify(helpText()); }

@@ -76,7 +76,7 @@ TEST_F(NotifyTest, DialogBlocksTheSceneBelowAndHideCallsNothing) {
     notify().showNotify("Please turn on Bluetooth", false, [&] { ++ok; });
     Node* hit = app().stage()->touches().hitTest(QPointF(5, 5));
     ASSERT_NE(hit, nullptr);
-    EXPECT_TRUE(notify().contains(hit)) << "the dimming layer catches touches";
+    EXPECT_TRUE(notify().containsNode(hit)) << "the dimming layer catches touches";
     notify().hideNotify();
     EXPECT_FALSE(notify().isShown());
     EXPECT_EQ(ok, 0);

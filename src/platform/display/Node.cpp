@@ -72,7 +72,7 @@ void Node::removeFromParent(bool dispose) {
     }
 }
 
-bool Node::contains(const Node* other) const {
+bool Node::containsNode(const Node* other) const {
     for (const Node* n = other; n; n = n->parent_)
         if (n == this) return true;
     return false;

@@ -39,7 +39,7 @@ public:
     void removeChild(Node* child, bool dispose = false);
     void removeChildren(bool dispose = false);
     void removeFromParent(bool dispose = false);
-    bool contains(const Node* other) const;  // this node or one of its descendants
+    bool containsNode(const Node* other) const;  // this node or one of its descendants
     bool onStage() const;
 
     // --- geometry (in the parent's units) ---
