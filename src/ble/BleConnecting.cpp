@@ -8,13 +8,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
 #include "shell/Globals.h"
+#include "shell/SidePanel.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
 #include "shell/Translator.h"
 
 namespace {
 constexpr qreal kMargin = 8;  // design units between the screen's edge and a top button
-constexpr qreal kPanelBarHeight = 50;
 constexpr qreal kTitleWidth = 400, kTitleHeight = 70;
 constexpr qreal kTopButtonsHeight = 60;  // the row of buttons along the top, with its margin
 }  // namespace
@@ -110,46 +110,24 @@ void BleConnecting::layout() {
 
 void BleConnecting::buildPanel() {
     const qreal s = Globals::scale;
-    const qreal width = kPanelWidth * s + Globals::safeLeft;
-    const qreal height = Globals::ScreenHeight;
-
-    panel_ = new Node(this);
-
-    Scale9Image* bg = Globals::getS9_noScale("UI", "PanelBackground");
-    bg->setSize(width / s, height / s);
-    bg->setScaleXY(s);
-    panel_->addChild(bg);
-
-    Scale9Image* bar = Globals::getS9_noScale("UI", "PanelTitleBar");
-    bar->setSize(width / s, kPanelBarHeight);
-    bar->setScaleXY(s);
-    panel_->addChild(bar);
+    auto* panel = new SidePanel(kPanelWidth, Globals::ScreenHeight, this);
+    panel_ = panel;
+    const qreal bar = panel->barHeight();
 
     refresh_ = Globals::getButton("UI", "RefreshButton");
-    refresh_->setXY(Globals::safeLeft + 6 * s, (kPanelBarHeight * s - refresh_->height()) / 2);
+    refresh_->setXY(Globals::safeLeft + 6 * s, (bar - refresh_->height()) / 2);
     panel_->addChild(refresh_);
     refresh_->addEventListener(Button::TRIGGERED, [this](Event&) { refreshList(); });
 
     closeList_ = Globals::getButton("UI", "CloseListButton");
-    closeList_->setXY(width - 6 * s - closeList_->width(), (kPanelBarHeight * s - closeList_->height()) / 2);
+    closeList_->setXY(panel->panelWidth() - 6 * s - closeList_->width(), (bar - closeList_->height()) / 2);
     panel_->addChild(closeList_);
     closeList_->addEventListener(Button::TRIGGERED, [this](Event&) { closeList(); });
 
-    TextFormat f;
-    f.size = 20 * s;
-    f.bold = true;
-    f.color = QColor("#ffffff");
-    const qreal titleLeft = refresh_->x() + refresh_->width() + 4 * s;
-    auto* heading = new TextField(closeList_->x() - 4 * s - titleLeft, kPanelBarHeight * s,
-                                  Translator::map("Bluetooth devices"), f, panel_);
-    heading->setX(titleLeft);
-    heading->setTouchable(false);
+    panel->title()->setText(Translator::map("Bluetooth devices"));
+    panel->setTitleSpan(refresh_->x() + refresh_->width() + 4 * s, closeList_->x() - 4 * s);
 
-    const qreal inset = 6;
-    devices_ = new List(kPanelWidth - 2 * inset, height / s - kPanelBarHeight - 2 * inset);
-    devices_->setScaleXY(s);
-    devices_->setXY(Globals::safeLeft + inset * s, (kPanelBarHeight + inset) * s);
-    panel_->addChild(devices_);
+    devices_ = panel->list();
     devices_->addEventListener(List::CHANGE, [this](Event&) { onSelect(); });
     panel_->setVisible(false);  // hidden only now: sizes are not measured in a hidden node
 }

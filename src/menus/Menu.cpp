@@ -10,12 +10,12 @@
 #include "shell/FirstRunMarker.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
+#include "shell/SidePanel.h"
 #include "shell/TitleBar.h"
 #include "shell/Translator.h"
 
 namespace {
 constexpr qreal kMargin = 8;         // design units between the screen's edge and a top button
-constexpr qreal kPanelBarHeight = 50;
 constexpr qreal kListTravel = 10;    // a touch on the list that moves further is a scroll
 
 const QString kHelpNote = Translator::noop("If you find that the description of your manual does not match this App,please download the latest manual from our official website.");
@@ -77,37 +77,12 @@ void Menu::buildCarousel() {
 }
 
 void Menu::buildLanguagePanel() {
-    const qreal s = Globals::scale;
-    const qreal top = TitleBar::kHeight * s;
-    const qreal width = kPanelWidth * s + Globals::safeLeft;
-    const qreal height = _height - top;
-
-    panel_ = new Node(this);
-    panel_->setY(top);
-
-    Scale9Image* bg = Globals::getS9_noScale("UI", "PanelBackground");
-    bg->setSize(width / s, height / s);
-    bg->setScaleXY(s);
-    panel_->addChild(bg);
-
-    Scale9Image* bar = Globals::getS9_noScale("UI", "PanelTitleBar");
-    bar->setSize(width / s, kPanelBarHeight);
-    bar->setScaleXY(s);
-    panel_->addChild(bar);
-
-    TextFormat f;
-    f.size = 20 * s;
-    f.bold = true;
-    f.color = QColor("#ffffff");
-    panelTitle_ = new TextField(kPanelWidth * s, kPanelBarHeight * s, {}, f, panel_);
-    panelTitle_->setX(Globals::safeLeft);
-    panelTitle_->setTouchable(false);
-
-    const qreal inset = 6;
-    list_ = new List(kPanelWidth - 2 * inset, height / s - kPanelBarHeight - 2 * inset);
-    list_->setScaleXY(s);
-    list_->setXY(Globals::safeLeft + inset * s, (kPanelBarHeight + inset) * s);
-    panel_->addChild(list_);
+    const qreal top = TitleBar::kHeight * Globals::scale;
+    auto* panel = new SidePanel(kPanelWidth, _height - top, this);
+    panel->setY(top);
+    panel_ = panel;
+    panelTitle_ = panel->title();
+    list_ = panel->list();
     panel_->setVisible(false);  // hidden only now: sizes are not measured in a hidden node
 }
 
