@@ -6,6 +6,7 @@
 #include "platform/display/Touch.h"
 #include "platform/ui/Button.h"
 #include "remote/GosmerCommands.h"
+#include "remote/RemotePanel.h"
 #include "shell/Globals.h"
 #include "shell/Translator.h"
 
@@ -81,16 +82,7 @@ void GosmerJoyStick::buildPanel() {
 
     panel_ = new Node(this);
     panel_->setName("servoPanel");
-    Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
-    bg->setSize(360, 278);
-    bg->setScaleXY(u(1));
-    panel_->addChild(bg);
-    TextFormat title;
-    title.size = u(20);
-    title.bold = true;
-    title.color = QColor("#ffffff");
-    auto* heading = new TextField(u(320), u(36), Translator::map("Servos"), title, panel_);
-    heading->setXY(u(20), u(1));
+    RemotePanel::frame(panel_, 360, 278, Translator::map("Servos"));
     for (unsigned i = 1; i <= GosmerCommands::kServos; ++i) {
         Button* b = makeButton("RemoteServoBtn", QStringLiteral("servo%1").arg(i), {}, panel_,
                                u(kServoLeft + (i - 1) * kServoStep), u(116), [this, i](Button*) { clickServos(i); });

@@ -12,6 +12,7 @@
 #include "remote/ConnectPrompt.h"
 #include "remote/JoyStick.h"
 #include "remote/PimloCommands.h"
+#include "remote/RemotePanel.h"
 #include "shell/Globals.h"
 #include "shell/Preferences.h"
 #include "shell/Translator.h"
@@ -82,16 +83,7 @@ void PimloJoyStick::buildPanel() {
 
     panel_ = new Node(this);
     panel_->setName("sliderPanel");
-    Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
-    bg->setSize(340, 150);
-    bg->setScaleXY(u(1));
-    panel_->addChild(bg);
-    TextFormat title;
-    title.size = u(20);
-    title.bold = true;
-    title.color = QColor("#ffffff");
-    auto* heading = new TextField(u(300), u(36), Translator::map("Threshold"), title, panel_);
-    heading->setXY(u(20), u(1));
+    RemotePanel::frame(panel_, 340, 150, Translator::map("Threshold"));
     TextFormat number;
     number.size = u(30);
     number.bold = true;

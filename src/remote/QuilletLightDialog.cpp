@@ -8,6 +8,7 @@
 #include "platform/display/Touch.h"
 #include "platform/ui/Button.h"
 #include "remote/QuilletCommands.h"
+#include "remote/RemotePanel.h"
 #include "shell/Globals.h"
 #include "shell/Translator.h"
 
@@ -17,16 +18,7 @@ qreal u(qreal v) { return v * Globals::scale; }
 
 QuilletLightDialog::QuilletLightDialog() {
     setName("lightDialog");
-    Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
-    bg->setSize(440, 236);
-    bg->setScaleXY(u(1));
-    addChild(bg);
-    TextFormat title;
-    title.size = u(20);
-    title.bold = true;
-    title.color = QColor("#ffffff");
-    auto* heading = new TextField(u(400), u(36), Translator::map("Lights"), title, this);
-    heading->setXY(u(20), u(1));
+    RemotePanel::frame(this, 440, 236, Translator::map("Lights"));
 
     picture_ = Globals::getImage("UI", "ColorPicture");
     picture_->setName("colorPicture");

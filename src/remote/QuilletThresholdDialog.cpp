@@ -5,6 +5,7 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/Slider.h"
 #include "remote/QuilletCommands.h"
+#include "remote/RemotePanel.h"
 #include "shell/Globals.h"
 #include "shell/Preferences.h"
 #include "shell/ShareObjMannage.h"
@@ -18,16 +19,7 @@ unsigned QuilletThresholdDialog::storedThreshold() { return ShareObjMannage::get
 
 QuilletThresholdDialog::QuilletThresholdDialog() {
     setName("thresholdDialog");
-    Scale9Image* bg = Globals::getS9_noScale("UI", "RemotePanel");
-    bg->setSize(360, 160);
-    bg->setScaleXY(u(1));
-    addChild(bg);
-    TextFormat title;
-    title.size = u(20);
-    title.bold = true;
-    title.color = QColor("#ffffff");
-    auto* heading = new TextField(u(320), u(36), Translator::map("Threshold"), title, this);
-    heading->setXY(u(20), u(1));
+    RemotePanel::frame(this, 360, 160, Translator::map("Threshold"));
     TextFormat number;
     number.size = u(30);
     number.bold = true;
