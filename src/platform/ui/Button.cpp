@@ -18,7 +18,10 @@ Button::Button(Node* up, Node* down, Node* selected, Node* parent)
 void Button::setIcon(Node* icon) {
     if (icon_) icon_->removeFromParent(true);
     icon_ = icon;
-    if (icon_) content_->addChild(icon_);
+    if (icon_) {
+        icon_->setY(icon_->y() + sunk_);
+        content_->addChild(icon_);
+    }
     if (label_) content_->addChild(label_);
 }
 
@@ -27,6 +30,7 @@ void Button::setLabel(TextField* label) {
     label_ = label;
     if (label_) {
         label_->setTouchable(false);
+        label_->setY(label_->y() + sunk_);
         content_->addChild(label_);
     }
 }
@@ -96,5 +100,12 @@ void Button::refresh() {
         content_->setPivot(c.x(), c.y());
         content_->setXY(c.x(), c.y());
         content_->setScaleXY(k);
+    }
+    // A down look shows the face pressed onto its lip; the icon and label go down with it.
+    const qreal sink = showDown ? kDownSink : 0;
+    if (sink != sunk_) {
+        for (Node* n : {icon_, static_cast<Node*>(label_)})
+            if (n) n->setY(n->y() + sink - sunk_);
+        sunk_ = sink;
     }
 }

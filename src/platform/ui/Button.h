@@ -51,4 +51,7 @@ private:
     bool toggle_ = false;
     bool selected_ = false;
     bool down_ = false;
+    qreal sunk_ = 0;  // how far the icon and label are down now
+    // How far a down look presses the face down (design units).
+    static constexpr qreal kDownSink = 3;
 };
