@@ -1,4 +1,4 @@
-// Screens of the shell: the splash while the sheet loads, the home screen and the message box.
+// Screens of the shell: the splash while the sheet loads and the message box.
 #include "platform/FrameClock.h"
 #include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
@@ -16,12 +16,6 @@ RegisterShots splash("splash", [](ShotContext& c) {
     const auto id = Globals::dispatcher.addEventListener(Root::START_APP, [&c](Event&) { c.saveNow("splash"); });
     for (int i = 0; i < 600 && app.tool()->state() != BrivelBleTool::State::Started; ++i) AppDriver::step();
     Globals::dispatcher.removeEventListener(id);
-}, true);
-
-RegisterShots home("home", [](ShotContext& c) {
-    if (!c.start()) return;
-    AppDriver::stepSeconds(1);
-    c.save("menu");
 }, true);
 
 RegisterShots messages("messages", [](ShotContext& c) {
