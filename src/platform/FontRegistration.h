@@ -1,7 +1,7 @@
 #pragma once
 // Registers the app's face without holding up start-up: the font database is thread-safe, so
-// the face is read and indexed on a worker while the display starts and the sheet loads, and
-// the app waits for it only before its first text is laid out.
+// the face is read and indexed on a worker while the display starts, the sheet loads and the
+// first scene is built; every text waits for it before it is first laid out.
 
 #include <QString>
 #include <future>

@@ -92,10 +92,11 @@ void BrivelBleTool::loadSheet() {
 
 void BrivelBleTool::onSheetLoaded() {
     Platform::collectGarbage();
-    if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");
     state_ = State::Started;
     logger(this, "asset sheet loaded");
+    // Texts wait for the face themselves, so the first scene builds while it registers.
     Globals::dispatcher.dispatchEventWith(Root::START_APP);
+    if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");
     if (splash_) splash_->removeFromParent(true);
     if (bar_) bar_->removeFromParent(true);
     Q_EMIT started();

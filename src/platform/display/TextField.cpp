@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "platform/FontRegistration.h"
+
 namespace {
 QString& fontFamily() {
     static QString family = QStringLiteral("SYHT");
@@ -59,6 +61,7 @@ void TextField::setWordWrap(bool on) {
 int TextField::flags() const { return int(format_.align) | (wordWrap_ ? Qt::TextWordWrap : 0); }
 
 QFont TextField::fontOfSize(qreal size) const {
+    FontRegistration::wait();  // the app's face may still be registering on its worker
     QFont f(format_.font.isEmpty() ? defaultFont() : format_.font);
     f.setPixelSize(std::max(1, qRound(size)));
     f.setBold(format_.bold);

@@ -5,6 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 
+#include "platform/FontRegistration.h"
 #include "platform/display/Scale9Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Touch.h"
@@ -95,6 +96,7 @@ void TextInput::setPrompt(const QString& prompt) {
 
 void TextInput::setFontSize(qreal size) {
     if (!edit_) return;
+    FontRegistration::wait();
     QFont f(TextField::defaultFont());
     f.setPixelSize(std::max(1, qRound(size)));
     edit_->setFont(f);
