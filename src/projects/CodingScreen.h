@@ -1,5 +1,6 @@
 #pragma once
-// The coding screen, where block programs are built and run. (First form: the backdrop.)
+// The coding screen, where block programs are built and run. (First form: the backdrop, the
+// model's title and the way back to the function menu.)
 
 #include "shell/Scene.h"
 

@@ -158,3 +158,19 @@ TEST_F(FunMenuTest, ConnectButtonOpensTheOverlayWhileNoRobotIsConnected) {
     app().tap(fun->connectButton());
     EXPECT_NE(app().root()->connectionOverlay(), nullptr);
 }
+
+TEST_F(FunMenuTest, TheCodingScreenHasAWayBackToTheFunctionMenu) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    dismissTip();
+    app().root()->showScene("CodingScreen", "left");
+    stepSeconds(0.6);
+    Scene* coding = app().activeScene();
+    ASSERT_STREQ(coding->metaObject()->className(), "CodingScreen");
+    Button* back = nullptr;
+    for (Node* n : coding->children())
+        if (auto* b = qobject_cast<Button*>(n)) back = b;
+    ASSERT_NE(back, nullptr);
+    app().tap(back);
+    stepSeconds(0.6);
+    EXPECT_NE(qobject_cast<FunMenu*>(app().activeScene()), nullptr);
+}
