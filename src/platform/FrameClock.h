@@ -23,7 +23,6 @@ public:
 
     // Milliseconds of frame time since start; frozen while stopped.
     qint64 now() const { return now_; }
-    quint64 frameCount() const { return frames_; }
 
     bool isRunning() const { return running_; }
     void start() { running_ = true; }

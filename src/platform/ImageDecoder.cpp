@@ -10,7 +10,6 @@ bool g_synchronous = false;
 }
 
 void ImageDecoder::setSynchronous(bool on) { g_synchronous = on; }
-bool ImageDecoder::synchronous() { return g_synchronous; }
 
 void ImageDecoder::decode(const QByteArray& bytes, QObject* owner, std::function<void(QImage)> done) {
     if (g_synchronous) {

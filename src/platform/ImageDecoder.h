@@ -12,5 +12,4 @@ class ImageDecoder {
 public:
     static void decode(const QByteArray& bytes, QObject* owner, std::function<void(QImage)> done);
     static void setSynchronous(bool on);
-    static bool synchronous();
 };

@@ -41,8 +41,6 @@ void PreferenceStore::write(const QString& key, const QVariant& value) {
     settings_->sync();
 }
 
-void PreferenceStore::flush() { settings_->sync(); }
-
 QString PreferenceStore::filePath() const { return settings_->fileName(); }
 
 bool PreferenceStore::healthy() const { return settings_->status() == QSettings::NoError; }

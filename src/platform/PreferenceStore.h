@@ -19,8 +19,6 @@ public:
     QVariant value(const QString& key, const QVariant& fallback = {}) const;
     // Stores and saves.
     void write(const QString& key, const QVariant& value);
-    // Saves again (a no-op after write, kept for callers that save explicitly).
-    void flush();
     QString filePath() const;
     bool healthy() const;  // false when the file could not be read or written
 

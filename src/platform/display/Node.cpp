@@ -59,11 +59,6 @@ void Node::removeChild(Node* child, bool dispose) {
     if (dispose) child->dispose();
 }
 
-void Node::removeChildren(bool dispose) {
-    const auto copy = children_;
-    for (Node* c : copy) removeChild(c, dispose);
-}
-
 void Node::removeFromParent(bool dispose) {
     if (parent_) {
         parent_->removeChild(this, dispose);

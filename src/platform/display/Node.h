@@ -37,7 +37,6 @@ public:
     Node* addChild(Node* child);
     Node* addChildAt(Node* child, int index);
     void removeChild(Node* child, bool dispose = false);
-    void removeChildren(bool dispose = false);
     void removeFromParent(bool dispose = false);
     bool containsNode(const Node* other) const;  // this node or one of its descendants
     bool onStage() const;

@@ -61,11 +61,6 @@ bool PopUpManager::isPopUp(const Node* popUp) {
     return false;
 }
 
-bool PopUpManager::isTopLevelPopUp(const Node* popUp) {
-    prune();
-    return !entries().isEmpty() && entries().last().popUp == popUp;
-}
-
 void PopUpManager::centerPopUp(Node* popUp) {
     Stage* stage = Stage::current();
     if (!stage || !popUp) return;

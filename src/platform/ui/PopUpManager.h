@@ -14,7 +14,6 @@ public:
     static void removePopUp(Node* popUp, bool dispose = false);
     static void removeAllPopUps(bool dispose = false);
     static bool isPopUp(const Node* popUp);
-    static bool isTopLevelPopUp(const Node* popUp);
     static void centerPopUp(Node* popUp);
     static int count();
 };
