@@ -7,25 +7,31 @@
 
 #include "shell/Logger.h"
 
-QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent) {
+QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent), reports_(new QtBleReports(this)) {
+    connect(reports_, &QtBleReports::adapterStateChanged, this, &BleCentral::adapterStateChanged);
+    connect(reports_, &QtBleReports::centralStateChanged, this, &BleCentral::centralStateChanged);
+    connect(reports_, &QtBleReports::discovered, this, &BleCentral::deviceDiscovered);
+    connect(reports_, &QtBleReports::servicesDiscovered, this, &BleCentral::servicesDiscovered);
+    connect(reports_, &QtBleReports::characteristicsDiscovered, this, &BleCentral::characteristicsDiscovered);
+    connect(reports_, &QtBleReports::characteristicValueChanged, this, &BleCentral::characteristicValueChanged);
+    connect(reports_, &QtBleReports::characteristicError, this, &BleCentral::characteristicError);
+    connect(reports_, &QtBleReports::writeResult, this, &BleCentral::writeResult);
+    connect(reports_, &QtBleReports::subscriptionResult, this, &BleCentral::subscriptionResult);
+
     // Without an adapter the radio stack is left alone altogether.
     if (QBluetoothLocalDevice::allDevices().isEmpty()) {
         logger(this, "no Bluetooth adapter on this machine");
         return;
     }
     local_ = new QBluetoothLocalDevice(this);
-    connect(local_, &QBluetoothLocalDevice::hostModeStateChanged, this, [this] {
-        Q_EMIT adapterStateChanged(adapterState());
-        Q_EMIT centralStateChanged(adapterState());
-    });
+    reports_->setInitialState(QtBleReports::stateFor(local_->isValid(), local_->hostMode()));
+    connect(local_, &QBluetoothLocalDevice::hostModeStateChanged, reports_,
+            [this](QBluetoothLocalDevice::HostMode mode) { reports_->hostModeChanged(local_->isValid(), mode); });
     agent_ = new QBluetoothDeviceDiscoveryAgent(this);
     // Zero: scan until stopped, where the platform allows it.
     agent_->setLowEnergyDiscoveryTimeout(0);
-    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QtBleCentral::onDiscovered);
-    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-            [this](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields fields) {
-                if (fields.testFlag(QBluetoothDeviceInfo::Field::RSSI)) onDiscovered(info);
-            });
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, reports_, &QtBleReports::deviceDiscovered);
+    connect(agent_, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, reports_, &QtBleReports::deviceUpdated);
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::errorOccurred, this,
             [this](QBluetoothDeviceDiscoveryAgent::Error) { logger(this, "scan error: {0}", agent_->errorString()); });
     // Platforms that end a scan by themselves get a new one, so reports keep coming.
@@ -51,26 +57,10 @@ BleCentral::Authorisation QtBleCentral::authorisationStatus() const {
 void QtBleCentral::requestAuthorisation() { Q_EMIT authorisationChanged(authorisationStatus()); }
 
 QString QtBleCentral::adapterState() const {
-    if (!local_ || !local_->isValid()) return QStringLiteral("unsupported");
-    return local_->hostMode() == QBluetoothLocalDevice::HostPoweredOff ? QStringLiteral("off") : QStringLiteral("on");
+    return local_ ? QtBleReports::stateFor(local_->isValid(), local_->hostMode()) : QStringLiteral("unsupported");
 }
 
 QBluetoothUuid QtBleCentral::toQt(const QString& uuid) { return QBluetoothUuid(QUuid(longUuid(uuid))); }
-
-QString QtBleCentral::fromQt(const QBluetoothUuid& uuid) { return uuid.toString(QUuid::WithoutBraces).toLower(); }
-
-BleDevice QtBleCentral::toDevice(const QBluetoothDeviceInfo& info) {
-    // Apple platforms hide addresses and give a UUID instead.
-    const QString id = info.address().isNull() ? info.deviceUuid().toString(QUuid::WithoutBraces) : info.address().toString();
-    return {id, info.name()};
-}
-
-void QtBleCentral::onDiscovered(const QBluetoothDeviceInfo& info) {
-    if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration)) return;
-    const BleDevice device = toDevice(info);
-    seen_.insert(device.identifier, info);
-    Q_EMIT deviceDiscovered(device, info.rssi());
-}
 
 void QtBleCentral::startScan() {
     if (!agent_ || adapterState() != QLatin1String("on")) return;
@@ -89,9 +79,9 @@ QtBleCentral::Link* QtBleCentral::linkFor(const BleDevice& device) {
 }
 
 bool QtBleCentral::connectDevice(const BleDevice& device) {
-    if (!local_ || !seen_.contains(device.identifier)) return false;
+    if (!local_ || !reports_->hasSeen(device.identifier)) return false;
     if (Link* existing = linkFor(device)) return existing->controller != nullptr;
-    QLowEnergyController* controller = QLowEnergyController::createCentral(seen_.value(device.identifier), this);
+    QLowEnergyController* controller = QLowEnergyController::createCentral(reports_->seen(device.identifier), this);
     if (!controller) return false;
     links_.insert(device.identifier, Link{device, controller, {}, false});
     const QString id = device.identifier;
@@ -115,11 +105,7 @@ bool QtBleCentral::connectDevice(const BleDevice& device) {
     });
     connect(controller, &QLowEnergyController::disconnected, this, [this, id] { dropLink(id, true); });
     connect(controller, &QLowEnergyController::discoveryFinished, this, [this, id, controller] {
-        Link* link = linkFor({id, {}});
-        if (!link) return;
-        QStringList services;
-        for (const QBluetoothUuid& u : controller->services()) services << fromQt(u);
-        Q_EMIT servicesDiscovered(link->device, services);
+        if (Link* link = linkFor({id, {}})) reports_->servicesFound(link->device, controller->services());
     });
     controller->connectToDevice();
     return true;
@@ -179,32 +165,23 @@ void QtBleCentral::discoverCharacteristics(const BleDevice& device, const QStrin
 }
 
 void QtBleCentral::watchService(const BleDevice& device, QLowEnergyService* s) {
-    connect(s, &QLowEnergyService::stateChanged, this, [this, device, s](QLowEnergyService::ServiceState state) {
-        if (state != QLowEnergyService::RemoteServiceDiscovered) return;
-        QStringList chars;
-        for (const QLowEnergyCharacteristic& c : s->characteristics()) chars << fromQt(c.uuid());
-        Q_EMIT characteristicsDiscovered(device, fromQt(s->serviceUuid()), chars);
+    connect(s, &QLowEnergyService::stateChanged, reports_, [this, device, s](QLowEnergyService::ServiceState state) {
+        QList<QBluetoothUuid> chars;
+        for (const QLowEnergyCharacteristic& c : s->characteristics()) chars << c.uuid();
+        reports_->serviceStateChanged(device, s->serviceUuid(), state, chars);
     });
-    connect(s, &QLowEnergyService::characteristicChanged, this,
+    connect(s, &QLowEnergyService::characteristicChanged, reports_,
             [this, device](const QLowEnergyCharacteristic& c, const QByteArray& value) {
-                Q_EMIT characteristicValueChanged(device, fromQt(c.uuid()), value);
+                reports_->characteristicChanged(device, c.uuid(), value);
             });
-    connect(s, &QLowEnergyService::characteristicWritten, this,
-            [this, device](const QLowEnergyCharacteristic& c, const QByteArray&) {
-                Q_EMIT writeResult(device, fromQt(c.uuid()), true);
-            });
-    connect(s, &QLowEnergyService::descriptorWritten, this,
+    connect(s, &QLowEnergyService::characteristicWritten, reports_,
+            [this, device](const QLowEnergyCharacteristic& c, const QByteArray&) { reports_->characteristicWritten(device, c.uuid()); });
+    connect(s, &QLowEnergyService::descriptorWritten, reports_,
             [this, device](const QLowEnergyDescriptor& d, const QByteArray& value) {
-                if (d.type() != QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration) return;
-                if (value == QLowEnergyCharacteristic::CCCDEnableNotification)
-                    Q_EMIT subscriptionResult(device, fromQt(d.uuid()), true);
+                reports_->descriptorWritten(device, d.uuid(), value);
             });
-    connect(s, &QLowEnergyService::errorOccurred, this, [this, device](QLowEnergyService::ServiceError error) {
-        const QString what = QStringLiteral("service error %1").arg(int(error));
-        if (error == QLowEnergyService::CharacteristicWriteError) Q_EMIT writeResult(device, QString(), false);
-        else if (error == QLowEnergyService::DescriptorWriteError) Q_EMIT subscriptionResult(device, QString(), false);
-        else Q_EMIT characteristicError(device, QString(), what);
-    });
+    connect(s, &QLowEnergyService::errorOccurred, reports_,
+            [this, device](QLowEnergyService::ServiceError error) { reports_->serviceError(device, error); });
 }
 
 void QtBleCentral::setNotifications(const BleDevice& device, const QString& service, const QString& characteristic, bool on) {

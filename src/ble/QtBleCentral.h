@@ -2,16 +2,16 @@
 // The BLE central on the machine's Bluetooth radio, through QtBluetooth: a discovery agent that
 // keeps reporting while it scans (with RSSI updates), one low energy controller per connection,
 // and per device the serial service with its characteristics. Notifications are switched on
-// through the client characteristic configuration descriptor.
+// through the client characteristic configuration descriptor. It owns the Qt objects and wires
+// their signals to QtBleReports, which decides what the link controller hears.
 //
 // On a machine without an adapter it reports "unsupported" and refuses every request; it
 // never touches the radio stack then.
 
-#include <QBluetoothDeviceInfo>
 #include <QHash>
-#include <QPointer>
 
 #include "ble/BleCentral.h"
+#include "ble/QtBleReports.h"
 
 class QBluetoothDeviceDiscoveryAgent;
 class QBluetoothLocalDevice;
@@ -43,7 +43,7 @@ public:
     void releaseService() override;
 
     static QBluetoothUuid toQt(const QString& uuid);
-    static QString fromQt(const QBluetoothUuid& uuid);
+    static QString fromQt(const QBluetoothUuid& uuid) { return QtBleReports::fromQt(uuid); }
 
 private:
     struct Link {
@@ -53,17 +53,15 @@ private:
         bool connected = false;
     };
 
-    static BleDevice toDevice(const QBluetoothDeviceInfo& info);
-    void onDiscovered(const QBluetoothDeviceInfo& info);
     Link* linkFor(const BleDevice& device);
     QLowEnergyService* serviceFor(const BleDevice& device, const QString& service);
     void watchService(const BleDevice& device, QLowEnergyService* service);
     void setNotifications(const BleDevice& device, const QString& service, const QString& characteristic, bool on);
     void dropLink(const QString& identifier, bool report);
 
+    QtBleReports* reports_ = nullptr;
     QBluetoothLocalDevice* local_ = nullptr;
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
     bool scanWanted_ = false;
-    QHash<QString, QBluetoothDeviceInfo> seen_;
     QHash<QString, Link> links_;
 };

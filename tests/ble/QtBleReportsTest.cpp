@@ -1,0 +1,68 @@
+// What the radio backend makes of QtBluetooth's reports, fed without a radio.
+#include <QSignalSpy>
+
+#include "LinkFixture.h"
+#include "ble/QtBleReports.h"
+
+namespace {
+QBluetoothDeviceInfo leDevice(const char* address, const char* name, qint16 rssi) {
+    QBluetoothDeviceInfo info(QBluetoothAddress(QString::fromLatin1(address)), QString::fromLatin1(name), 0);
+    info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    info.setRssi(rssi);
+    return info;
+}
+}  // namespace
+
+class QtBleReportsTest : public CleanStateTest {
+protected:
+    QtBleReports reports;
+};
+
+TEST_F(QtBleReportsTest, DiscoveryReportsOnlyLowEnergyDevicesAndKeepsThemForConnecting) {
+    QSignalSpy found(&reports, &QtBleReports::discovered);
+    QBluetoothDeviceInfo classic(QBluetoothAddress(QStringLiteral("AA:00:00:00:00:09")), QStringLiteral("Headset"), 0);
+    classic.setCoreConfigurations(QBluetoothDeviceInfo::BaseRateCoreConfiguration);
+    reports.deviceDiscovered(classic);
+    EXPECT_EQ(found.count(), 0);
+    EXPECT_FALSE(reports.hasSeen(QStringLiteral("AA:00:00:00:00:09")));
+
+    reports.deviceDiscovered(leDevice("AA:00:00:00:00:01", "HC-08", -50));
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found[0][0].value<BleDevice>().name, "HC-08");
+    EXPECT_EQ(found[0][1].toInt(), -50);
+    EXPECT_TRUE(reports.hasSeen(QStringLiteral("AA:00:00:00:00:01")));
+}
+
+TEST_F(QtBleReportsTest, ServiceResultsReadAsTheLinkControllerExpects) {
+    const BleDevice d{QStringLiteral("AA:01"), QStringLiteral("HC-08")};
+    QSignalSpy chars(&reports, &QtBleReports::characteristicsDiscovered);
+    QSignalSpy subscribed(&reports, &QtBleReports::subscriptionResult);
+    QSignalSpy written(&reports, &QtBleReports::writeResult);
+    QSignalSpy errors(&reports, &QtBleReports::characteristicError);
+    const QBluetoothUuid ffe0(quint16(0xffe0)), ffe1(quint16(0xffe1));
+
+    reports.serviceStateChanged(d, ffe0, QLowEnergyService::RemoteServiceDiscovering, {});
+    EXPECT_EQ(chars.count(), 0) << "only a finished discovery counts";
+    reports.serviceStateChanged(d, ffe0, QLowEnergyService::RemoteServiceDiscovered, {ffe1});
+    ASSERT_EQ(chars.count(), 1);
+    EXPECT_EQ(chars[0][2].toStringList(), QStringList{"0000ffe1-0000-1000-8000-00805f9b34fb"});
+
+    const QBluetoothUuid cccd(QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration);
+    reports.descriptorWritten(d, QBluetoothUuid(QBluetoothUuid::DescriptorType::CharacteristicUserDescription),
+                              QLowEnergyCharacteristic::CCCDEnableNotification);
+    reports.descriptorWritten(d, cccd, QLowEnergyCharacteristic::CCCDDisable);
+    EXPECT_EQ(subscribed.count(), 0) << "only switching notifications on is a subscription";
+    reports.descriptorWritten(d, cccd, QLowEnergyCharacteristic::CCCDEnableNotification);
+    ASSERT_EQ(subscribed.count(), 1);
+    EXPECT_TRUE(subscribed[0][2].toBool());
+
+    reports.serviceError(d, QLowEnergyService::CharacteristicWriteError);
+    reports.serviceError(d, QLowEnergyService::DescriptorWriteError);
+    reports.serviceError(d, QLowEnergyService::CharacteristicReadError);
+    reports.serviceError(d, QLowEnergyService::NoError);
+    ASSERT_EQ(written.count(), 1);
+    EXPECT_FALSE(written[0][2].toBool());
+    ASSERT_EQ(subscribed.count(), 2);
+    EXPECT_FALSE(subscribed[1][2].toBool());
+    EXPECT_EQ(errors.count(), 1);
+}
