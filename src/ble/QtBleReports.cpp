@@ -8,7 +8,11 @@ QString QtBleReports::stateFor(bool valid, QBluetoothLocalDevice::HostMode mode)
 }
 
 void QtBleReports::hostModeChanged(bool valid, QBluetoothLocalDevice::HostMode mode) {
-    adapterState_ = stateFor(valid, mode);
+    // Becoming connectable or discoverable is a host mode change too; the overlay must only hear
+    // of the adapter turning on or off.
+    const QString state = stateFor(valid, mode);
+    if (state == adapterState_) return;
+    adapterState_ = state;
     Q_EMIT adapterStateChanged(adapterState_);
     Q_EMIT centralStateChanged(adapterState_);
 }

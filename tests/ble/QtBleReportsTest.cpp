@@ -66,3 +66,31 @@ TEST_F(QtBleReportsTest, ServiceResultsReadAsTheLinkControllerExpects) {
     EXPECT_FALSE(subscribed[1][2].toBool());
     EXPECT_EQ(errors.count(), 1);
 }
+
+TEST_F(QtBleReportsTest, OnlyTurningTheAdapterOnOrOffIsACentralStateChange) {
+    QSignalSpy states(&reports, &QtBleReports::centralStateChanged);
+    reports.setInitialState(QtBleReports::stateFor(true, QBluetoothLocalDevice::HostConnectable));
+    const struct {
+        QBluetoothLocalDevice::HostMode mode;
+        const char* reported;  // "" when nothing is reported
+    } steps[] = {
+        {QBluetoothLocalDevice::HostDiscoverable, ""},
+        {QBluetoothLocalDevice::HostDiscoverableLimitedInquiry, ""},
+        {QBluetoothLocalDevice::HostConnectable, ""},
+        {QBluetoothLocalDevice::HostPoweredOff, "off"},
+        {QBluetoothLocalDevice::HostPoweredOff, ""},
+        {QBluetoothLocalDevice::HostDiscoverable, "on"},
+        {QBluetoothLocalDevice::HostConnectable, ""},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(int(s.mode));
+        states.clear();
+        reports.hostModeChanged(true, s.mode);
+        if (*s.reported) {
+            ASSERT_EQ(states.count(), 1);
+            EXPECT_EQ(states[0][0].toString(), s.reported);
+        } else {
+            EXPECT_EQ(states.count(), 0);
+        }
+    }
+}
