@@ -48,6 +48,7 @@ Controller::Controller(BleCentral* central) : central_(central) {
 Controller::~Controller() {
     if (startListener_) Globals::dispatcher.removeEventListener(startListener_);
     if (chunkCall_) FrameClock::shared().cancel(chunkCall_);
+    if (autoConnectCall_) FrameClock::shared().cancel(autoConnectCall_);
 }
 
 void Controller::checkAndRequestAuthorisation() {
@@ -159,10 +160,15 @@ bool Controller::runsOnIos() { return QSysInfo::productType() == QLatin1String("
 
 void Controller::onDiscovered(const BleDevice& device, int rssi) {
     if (autoConnect) {
+        // Reports still on their way once the scan is stopped make no second attempt.
+        if (autoConnectCall_ && FrameClock::shared().isPending(autoConnectCall_)) return;
         if (distanceFor(rssi) <= 0.2 && cheakName(device.name) != QLatin1String("Unrecord")) {
             logger(this, "near module {0} ({1} dBm): connecting", device.name, rssi);
             stopScan();
-            FrameClock::shared().callLater(1.0, [this, device] { connect_peripheral(device); }, this);
+            autoConnectCall_ = FrameClock::shared().callLater(1.0, [this, device] {
+                autoConnectCall_ = 0;
+                connect_peripheral(device);
+            }, this);
         }
         return;
     }

@@ -108,5 +108,6 @@ private:
     QList<QMetaObject::Connection> deviceLinks_;
     std::deque<QByteArray> chunks_;
     FrameClock::Id chunkCall_ = 0;
+    FrameClock::Id autoConnectCall_ = 0;  // the automatic connection waiting its second
     EventDispatcher::ListenerId startListener_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QLowEnergyCharacteristic>
 
+#include "platform/FrameClock.h"
+
 QString QtBleReports::stateFor(bool valid, QBluetoothLocalDevice::HostMode mode) {
     if (!valid) return QStringLiteral("unsupported");
     return mode == QBluetoothLocalDevice::HostPoweredOff ? QStringLiteral("off") : QStringLiteral("on");
@@ -35,6 +37,13 @@ void QtBleReports::report(const QBluetoothDeviceInfo& info) {
     if (!(info.coreConfigurations() & QBluetoothDeviceInfo::LowEnergyCoreConfiguration)) return;
     const BleDevice device = toDevice(info);
     seen_.insert(device.identifier, info);
+    // Qt may signal one change as both a discovery and an update; within one frame the second
+    // telling is the same news. Across frames a repeat counts: the scan may have been restarted
+    // or the device list emptied since.
+    const Report now{info.rssi(), device.name, FrameClock::shared().now()};
+    auto last = lastReports_.find(device.identifier);
+    if (last != lastReports_.end() && *last == now) return;
+    lastReports_.insert(device.identifier, now);
     Q_EMIT discovered(device, info.rssi());
 }
 

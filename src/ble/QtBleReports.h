@@ -53,8 +53,15 @@ Q_SIGNALS:
     void subscriptionResult(const BleDevice& device, const QString& characteristic, bool ok);
 
 private:
+    struct Report {
+        int rssi = 0;
+        QString name;
+        qint64 at = 0;  // frame-clock time
+        bool operator==(const Report&) const = default;
+    };
     void report(const QBluetoothDeviceInfo& info);
 
     QString adapterState_ = QStringLiteral("unsupported");
     QHash<QString, QBluetoothDeviceInfo> seen_;
+    QHash<QString, Report> lastReports_;
 };

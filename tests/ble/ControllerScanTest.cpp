@@ -88,3 +88,19 @@ TEST_F(LinkTest, ScanningNeedsSetUpAndStoppingClearsAutomaticMode) {
     EXPECT_FALSE(central->scanning);
     EXPECT_FALSE(link->autoConnect);
 }
+
+TEST_F(LinkTest, RepeatedNearReportsMakeOneAttempt) {
+    link->setup();
+    link->refreshScan();
+    central->discover(kHc, -40);
+    central->discover(kHc, -41);
+    central->discover(kQx, -40);
+    stepSeconds(1.1);
+    EXPECT_EQ(central->callsStartingWith("stopScan").size(), 1);
+    EXPECT_EQ(central->callsStartingWith("connect"), QStringList{"connect HC-08"});
+    central->calls.clear();
+    stepSeconds(2);
+    EXPECT_EQ(central->callsStartingWith("releaseService").size(), 1) << "one connection check";
+    EXPECT_EQ(central->callsStartingWith("startScan").size(), 1);
+    link->stopRefreshScan();
+}

@@ -94,3 +94,31 @@ TEST_F(QtBleReportsTest, OnlyTurningTheAdapterOnOrOffIsACentralStateChange) {
         }
     }
 }
+
+TEST_F(QtBleReportsTest, OneChangeIsOneReportThoughQtSignalsItTwice) {
+    QSignalSpy found(&reports, &QtBleReports::discovered);
+    const auto rssiField = QBluetoothDeviceInfo::Fields(QBluetoothDeviceInfo::Field::RSSI);
+    QBluetoothDeviceInfo far = leDevice("AA:00:00:00:00:01", "HC-08", -70);
+    reports.deviceDiscovered(far);
+    reports.deviceUpdated(far, rssiField);
+    EXPECT_EQ(found.count(), 1);
+
+    // The module comes close: Qt tells it both ways again.
+    QBluetoothDeviceInfo near = leDevice("AA:00:00:00:00:01", "HC-08", -40);
+    reports.deviceUpdated(near, rssiField);
+    reports.deviceDiscovered(near);
+    ASSERT_EQ(found.count(), 2);
+    EXPECT_EQ(found[1][1].toInt(), -40);
+
+    // Another device in the same moment, a name change and an update without a new RSSI.
+    reports.deviceDiscovered(leDevice("AA:00:00:00:00:02", "HC-08", -40));
+    reports.deviceDiscovered(leDevice("AA:00:00:00:00:01", "HC-08 Tarvik", -40));
+    reports.deviceUpdated(near, QBluetoothDeviceInfo::Fields(QBluetoothDeviceInfo::Field::ManufacturerData));
+    EXPECT_EQ(found.count(), 4);
+
+    // A later frame's report of the same strength is news: the controller may have emptied its
+    // list or started a new scan since.
+    step();
+    reports.deviceUpdated(near, rssiField);
+    EXPECT_EQ(found.count(), 5);
+}
