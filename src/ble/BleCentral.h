@@ -45,7 +45,7 @@ public:
     virtual QString adapterState() const = 0;
 
     // Discovery reports keep coming for the same device while scanning, so a module first seen
-    // far away is reported again once it is near.
+    // far away is reported again once it is near. Their RSSI is in dBm, 0 when unknown.
     virtual void startScan() = 0;
     virtual void stopScan() = 0;
 

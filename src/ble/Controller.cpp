@@ -143,6 +143,12 @@ double Controller::distanceFor(int rssi) {
     return std::pow(10.0, (a - 59) / 20.0);
 }
 
+bool Controller::isNear(int rssi) {
+    // A strength of 0 is no measurement at all (platforms list remembered devices so), not one
+    // at the phone.
+    return rssi < 0 && distanceFor(rssi) <= 0.2;
+}
+
 QString Controller::cheakName(const QString& name) {
     if (name.contains(QLatin1String("QX27"))) return QStringLiteral("QX27");
     if (name.contains(QLatin1String("HC"))) return QStringLiteral("HC");
@@ -162,7 +168,7 @@ void Controller::onDiscovered(const BleDevice& device, int rssi) {
     if (autoConnect) {
         // Reports still on their way once the scan is stopped make no second attempt.
         if (autoConnectCall_ && FrameClock::shared().isPending(autoConnectCall_)) return;
-        if (distanceFor(rssi) <= 0.2 && cheakName(device.name) != QLatin1String("Unrecord")) {
+        if (isNear(rssi) && cheakName(device.name) != QLatin1String("Unrecord")) {
             logger(this, "near module {0} ({1} dBm): connecting", device.name, rssi);
             stopScan();
             autoConnectCall_ = FrameClock::shared().callLater(1.0, [this, device] {

@@ -72,6 +72,8 @@ public:
     static bool runsOnIos();
     // Distance estimated from a signal strength, in metres.
     static double distanceFor(int rssi);
+    // Within 20 cm, the distance of automatic connection; false when the strength is unknown.
+    static bool isNear(int rssi);
 
     const BleDevice& activeDevice() const { return active_; }
     const ServiceDescription& serviceDescription() const { return service_; }

@@ -30,6 +30,8 @@ TEST_F(LinkTest, AutomaticModeConnectsOnlyToANearKnownModuleOneSecondLater) {
     } cases[] = {
         {kHc, -45, true},   {kHc, -46, false},  {kQx, -30, true},
         {kOther, -30, false}, {kHc, -80, false}, {{"AA:09", ""}, -40, false},
+        // No strength known (a device the platform remembers, not heard now) is not near.
+        {kHc, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 at %2").arg(c.device.name).arg(c.rssi).toStdString());

@@ -122,3 +122,31 @@ TEST_F(QtBleReportsTest, OneChangeIsOneReportThoughQtSignalsItTwice) {
     reports.deviceUpdated(near, rssiField);
     EXPECT_EQ(found.count(), 5);
 }
+
+// The reports as the link controller hears them.
+class QtBleReportsLinkTest : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        QObject::connect(&reports, &QtBleReports::discovered, central, &ScriptedCentral::discover);
+    }
+    QtBleReports reports;
+};
+
+TEST_F(QtBleReportsLinkTest, ARememberedModuleNotHeardNowIsNeverConnectedAutomatically) {
+    link->setup();
+    link->refreshScan();
+    // What the platform lists from its cache carries no signal strength.
+    QBluetoothDeviceInfo cached(QBluetoothAddress(QStringLiteral("AA:00:00:00:00:01")), QStringLiteral("HC-08"), 0);
+    cached.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    reports.deviceDiscovered(cached);
+    stepSeconds(1.5);
+    EXPECT_TRUE(central->scanning);
+    EXPECT_TRUE(central->callsStartingWith("connect").isEmpty());
+
+    // Once heard near, it is.
+    reports.deviceUpdated(leDevice("AA:00:00:00:00:01", "HC-08", -40), QBluetoothDeviceInfo::Field::RSSI);
+    stepSeconds(1.1);
+    EXPECT_EQ(central->callsStartingWith("connect"), QStringList{"connect HC-08"});
+    link->stopRefreshScan();
+}

@@ -9,7 +9,7 @@ TEST_F(RobotTest, TheChosenModelAdvertisesNearAndTheOthersFar) {
     for (VirtualRobot* r : robots->robots())
         for (int i = 0; i < 20; ++i) {
             const int rssi = r->advertisedRssi();
-            if (r->model() == "Pimlo") EXPECT_LE(Controller::distanceFor(rssi), 0.2);
+            if (r->model() == "Pimlo") EXPECT_TRUE(Controller::isNear(rssi));
             else EXPECT_GT(Controller::distanceFor(rssi), 1.0) << r->model().toStdString();
         }
     EXPECT_EQ(Controller::cheakName(robots->robot("Quillet")->device().name), "QX27");
