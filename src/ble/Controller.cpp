@@ -1,6 +1,7 @@
 #include "ble/Controller.h"
 
 #include <QSysInfo>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -307,25 +308,37 @@ void Controller::disable() {
 void Controller::writeCharacteristic(const QString& str) {
     Q_EMIT writeRequested(str);
     if (!isSetup || !active_.isValid() || str.isEmpty()) return;
+    FrameClock& clock = FrameClock::shared();
     // The clock may have been reset under a waiting chunk (tests do); start afresh then.
-    if (chunkCall_ && !FrameClock::shared().isPending(chunkCall_)) {
+    if (chunkCall_ && !clock.isPending(chunkCall_)) {
         chunkCall_ = 0;
         chunks_.clear();
     }
-    for (const QByteArray& bytes : splitIntoChunks(str, chunkLength)) chunks_.push_back(bytes);
-    // An idle link sends in the next frame; a busy one takes this text after the texts before it.
-    if (!chunkCall_) chunkCall_ = FrameClock::shared().callLater(0, [this] { writeNextChunk(); }, this);
+    // Chunk i is due 60 ms x i after the first one; a text given while others wait starts 60 ms
+    // after their last chunk. Due times are kept, not gaps, so rounding to frames never adds up.
+    qint64 due = chunks_.empty() ? clock.now() : std::max(clock.now(), chunks_.back().due + chunkSpacingMs);
+    for (const QByteArray& bytes : splitIntoChunks(str, chunkLength)) {
+        chunks_.push_back({bytes, due});
+        due += chunkSpacingMs;
+    }
+    if (!chunkCall_) scheduleNextChunk();
+}
+
+void Controller::scheduleNextChunk() {
+    FrameClock& clock = FrameClock::shared();
+    // One that is already due goes in the next frame: never two chunks in one frame.
+    const qint64 wait = std::max<qint64>(0, chunks_.front().due - clock.now());
+    chunkCall_ = clock.callLater(wait / 1000.0, [this] { writeNextChunk(); }, this);
 }
 
 void Controller::writeNextChunk() {
     chunkCall_ = 0;
     if (chunks_.empty()) return;
-    const QByteArray chunk = chunks_.front();
+    const QByteArray chunk = chunks_.front().bytes;
     chunks_.pop_front();
     if (active_.isValid() && !central_->writeValue(active_, service_.service, service_.writeCharacteristic, chunk))
         logger(this, "write refused: {0}", chunk);
-    if (!chunks_.empty())
-        chunkCall_ = FrameClock::shared().callLater(chunkSpacingMs / 1000.0, [this] { writeNextChunk(); }, this);
+    if (!chunks_.empty()) scheduleNextChunk();
 }
 
 void Controller::onValueChanged(const BleDevice&, const QByteArray& value) {

@@ -99,6 +99,7 @@ private:
     void listenOnDevice();
     void stopListeningOnDevice();
     void clearActiveDevice();
+    void scheduleNextChunk();
     void writeNextChunk();
     void showPermissionMessage();
     static void notify(const QString& message, bool isWarn);
@@ -108,7 +109,11 @@ private:
     BleDevice active_;
     QList<QMetaObject::Connection> centralLinks_;
     QList<QMetaObject::Connection> deviceLinks_;
-    std::deque<QByteArray> chunks_;
+    struct Chunk {
+        QByteArray bytes;
+        qint64 due = 0;  // frame-clock time
+    };
+    std::deque<Chunk> chunks_;
     FrameClock::Id chunkCall_ = 0;
     FrameClock::Id autoConnectCall_ = 0;  // the automatic connection waiting its second
     EventDispatcher::ListenerId startListener_ = 0;

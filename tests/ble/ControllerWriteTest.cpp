@@ -1,4 +1,5 @@
-// Chunked writes: 16 characters a chunk, 60 ms apart on the frame clock, texts queued whole.
+// Chunked writes: 16 characters a chunk, chunk i 60 ms x i after the write on the frame clock,
+// texts queued whole.
 #include "LinkFixture.h"
 
 namespace {
@@ -33,15 +34,47 @@ TEST_F(LinkTest, TextsAreCutIntoSixteenCharacterChunksSixtyMillisecondsApart) {
         const qint64 start = FrameClock::shared().now();
         stepSeconds(0.5);
         EXPECT_EQ(bytesOf(central->writes), c.chunks);
-        if (!central->writes.isEmpty()) {
-            EXPECT_LE(central->writes[0].at - start, 16);
-        }
-        for (int i = 1; i < central->writes.size(); ++i) {
-            const qint64 gap = central->writes[i].at - central->writes[i - 1].at;
-            EXPECT_GE(gap, 60) << "chunk " << i;
-            EXPECT_LE(gap, 60 + 16) << "chunk " << i;
+        // Chunk i in the first frame at least 60 ms x i after the write.
+        for (int i = 0; i < central->writes.size(); ++i) {
+            EXPECT_GE(central->writes[i].at - start, std::max(16, 60 * i)) << "chunk " << i;
+            EXPECT_LE(central->writes[i].at - start, 60 * i + 16) << "chunk " << i;
         }
     }
+}
+
+TEST_F(LinkTest, ChunkTimesCountFromTheWriteNotFromTheChunkBefore) {
+    // Chunk i is due 60 ms x i after the write and goes in the first frame at or after that, so
+    // the rounding to frames never adds up.
+    const struct {
+        int frameMs;
+        QList<qint64> offsets;
+    } cases[] = {
+        {16, {16, 64, 128, 192}},
+        {20, {20, 60, 120, 180}},
+        {33, {33, 66, 132, 198}},
+    };
+    connectDevice(kHc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameMs);
+        central->writes.clear();
+        const qint64 start = FrameClock::shared().now();
+        link->writeCharacteristic(QString(64, 'x'));
+        step(300 / c.frameMs, c.frameMs);
+        QList<qint64> offsets;
+        for (const auto& w : central->writes) offsets << w.at - start;
+        EXPECT_EQ(offsets, c.offsets);
+    }
+
+    // A text queued behind another keeps the same grid, 60 ms after the last chunk before it.
+    central->writes.clear();
+    const qint64 start = FrameClock::shared().now();
+    link->writeCharacteristic(QString(17, 'a'));
+    step(2);
+    link->writeCharacteristic(QString(17, 'b'));
+    step(20);
+    QList<qint64> offsets;
+    for (const auto& w : central->writes) offsets << w.at - start;
+    EXPECT_EQ(offsets, (QList<qint64>{16, 64, 128, 192}));
 }
 
 TEST_F(LinkTest, WritesGoToTheWriteCharacteristicOfTheModuleType) {
@@ -58,11 +91,12 @@ TEST_F(LinkTest, TextsGivenTogetherNeverInterleave) {
     link->writeCharacteristic(a);
     link->writeCharacteristic(b);
     link->writeCharacteristic(c);
+    const qint64 start = FrameClock::shared().now();
     stepSeconds(1);
     EXPECT_EQ(bytesOf(central->writes),
               (QList<QByteArray>{QByteArray(16, 'a'), "aaaa", QByteArray(16, 'b'), "b", "c"}));
-    for (int i = 1; i < central->writes.size(); ++i)
-        EXPECT_GE(central->writes[i].at - central->writes[i - 1].at, 60) << "chunk " << i;
+    for (int i = 0; i < central->writes.size(); ++i)
+        EXPECT_GE(central->writes[i].at - start, 60 * i) << "chunk " << i;
 }
 
 TEST_F(LinkTest, TextsWithoutALinkAreDropped) {
