@@ -15,19 +15,36 @@
 namespace {
 const QString kReceiveData = QStringLiteral("ReceiveData");
 
-// Splits a text into pieces of `length` characters; a character outside the basic plane (two
-// UTF-16 units) is never cut in half.
-QList<QByteArray> splitIntoChunks(const QString& text, int length) {
-    QList<QByteArray> chunks;
+// The length of the character at `i`: a pair of surrogates is one character.
+qsizetype characterAt(const QString& text, qsizetype i) {
+    return (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+}
+
+// Splits a text into pieces of `length` characters; a character outside the basic plane is
+// never cut in half.
+QStringList splitIntoChunks(const QString& text, int length) {
+    QStringList chunks;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
-        for (int n = 0; n < length && end < text.size(); ++n)
-            end += (text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate()) ? 2 : 1;
-        chunks.append(text.mid(start, end - start).toUtf8());
+        for (int n = 0; n < length && end < text.size(); ++n) end += characterAt(text, end);
+        chunks.append(text.mid(start, end - start));
         start = end;
     }
     return chunks;
+}
+
+// The UTF-8 of one chunk in writes of at most `maxBytes`, cut between characters only.
+QList<QByteArray> splitIntoPackets(const QString& chunk, int maxBytes) {
+    QList<QByteArray> packets{QByteArray()};
+    for (qsizetype i = 0; i < chunk.size();) {
+        const qsizetype n = characterAt(chunk, i);
+        const QByteArray bytes = chunk.mid(i, n).toUtf8();
+        if (!packets.last().isEmpty() && packets.last().size() + bytes.size() > maxBytes) packets.append(QByteArray());
+        packets.last().append(bytes);
+        i += n;
+    }
+    return packets;
 }
 }  // namespace
 
@@ -317,8 +334,8 @@ void Controller::writeCharacteristic(const QString& str) {
     // Chunk i is due 60 ms x i after the first one; a text given while others wait starts 60 ms
     // after their last chunk. Due times are kept, not gaps, so rounding to frames never adds up.
     qint64 due = chunks_.empty() ? clock.now() : std::max(clock.now(), chunks_.back().due + chunkSpacingMs);
-    for (const QByteArray& bytes : splitIntoChunks(str, chunkLength)) {
-        chunks_.push_back({bytes, due});
+    for (const QString& chunk : splitIntoChunks(str, chunkLength)) {
+        chunks_.push_back({splitIntoPackets(chunk, maxWriteBytes), due});
         due += chunkSpacingMs;
     }
     if (!chunkCall_) scheduleNextChunk();
@@ -334,10 +351,13 @@ void Controller::scheduleNextChunk() {
 void Controller::writeNextChunk() {
     chunkCall_ = 0;
     if (chunks_.empty()) return;
-    const QByteArray chunk = chunks_.front().bytes;
+    const QList<QByteArray> packets = chunks_.front().packets;
     chunks_.pop_front();
-    if (active_.isValid() && !central_->writeValue(active_, service_.service, service_.writeCharacteristic, chunk))
-        logger(this, "write refused: {0}", chunk);
+    for (const QByteArray& packet : packets) {
+        if (!active_.isValid()) break;
+        if (!central_->writeValue(active_, service_.service, service_.writeCharacteristic, packet))
+            logger(this, "write refused: {0}", packet);
+    }
     if (!chunks_.empty()) scheduleNextChunk();
 }
 

@@ -32,6 +32,9 @@ public:
 
     static constexpr int chunkLength = 16;
     static constexpr qint64 chunkSpacingMs = 60;
+    // The serial modules take at most 20 bytes a write; a chunk of more (16 characters of
+    // Chinese are 48 bytes) goes as several writes in its frame.
+    static constexpr int maxWriteBytes = 20;
 
     // Picks the default backend (BleBackend::create).
     Controller();
@@ -110,7 +113,7 @@ private:
     QList<QMetaObject::Connection> centralLinks_;
     QList<QMetaObject::Connection> deviceLinks_;
     struct Chunk {
-        QByteArray bytes;
+        QList<QByteArray> packets;
         qint64 due = 0;  // frame-clock time
     };
     std::deque<Chunk> chunks_;

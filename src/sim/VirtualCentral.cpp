@@ -146,6 +146,10 @@ bool VirtualCentral::writeValue(const BleDevice& device, const QString&, const Q
                                 const QByteArray& value) {
     VirtualRobot* r = robotFor(device);
     if (!r || !r->connected() || !sameUuid(characteristic, r->writeCharacteristic())) return false;
+    if (value.size() > VirtualRobot::maxWrite) {
+        logger(this, "{0} refuses a write of {1} bytes", r->device().name, value.size());
+        return false;
+    }
     r->receiveChunk(value);
     after(0, [this, r, characteristic] { Q_EMIT writeResult(r->device(), characteristic, true); });
     return true;

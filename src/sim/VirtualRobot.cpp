@@ -20,6 +20,7 @@ VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString
 
 VirtualRobot::~VirtualRobot() {
     if (pauseCall_) FrameClock::shared().cancel(pauseCall_);
+    if (chunkEndCall_) FrameClock::shared().cancel(chunkEndCall_);
 }
 
 QString VirtualRobot::serviceUuid() const { return BleCentral::longUuid(QStringLiteral("ffe0")); }
@@ -78,9 +79,20 @@ void VirtualRobot::receiveChunk(const QByteArray& bytes) {
             takeMessage(QString::fromUtf8(whole));
         }
     }
-    // A write of fewer than 16 characters is the end of a text; a full chunk may go on.
-    if (QString::fromUtf8(bytes).size() < Controller::chunkLength) flushLoose();
+    if (now() != chunkAt_) {
+        chunkAt_ = now();
+        chunkCharacters_ = 0;
+    }
+    chunkCharacters_ += int(QString::fromUtf8(bytes).toUcs4().size());
+    // The rest of this chunk may still come in this frame; it is whole by the next.
+    if (!chunkEndCall_ || !FrameClock::shared().isPending(chunkEndCall_)) chunkEndCall_ = FrameClock::shared().callLater(0, [this] { checkChunkEnd(); }, this);
     schedulePause();
+}
+
+void VirtualRobot::checkChunkEnd() {
+    chunkEndCall_ = 0;
+    // A chunk of fewer than 16 characters is the end of a text; a full one may go on.
+    if (chunkCharacters_ < Controller::chunkLength) flushLoose();
 }
 
 void VirtualRobot::schedulePause() {

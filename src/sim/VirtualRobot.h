@@ -6,7 +6,8 @@
 //
 // Messages are found the way the robot's firmware would find them: command objects and bracket
 // texts by their braces, anything else (single letters, DIY texts) as the run of chunks of one
-// write: a chunk shorter than 16 characters, or a pause, ends it.
+// text: a chunk shorter than 16 characters, or a pause, ends it. The module takes at most 20
+// bytes a write, so a chunk may come as several writes; the writes of one frame are one chunk.
 
 #include <QObject>
 #include <QStringList>
@@ -21,6 +22,7 @@ class VirtualRobot : public QObject {
     Q_OBJECT
 public:
     static constexpr int maxNotification = 20;
+    static constexpr int maxWrite = 20;
     static constexpr qint64 replyDelayMs = 30;
     static constexpr qint64 pauseMs = 100;
     static constexpr int nearRssi = -40;
@@ -81,6 +83,7 @@ private:
     void takeMessage(const QString& text);
     void flushLoose();
     void schedulePause();
+    void checkChunkEnd();
     void sendNotifications(const QByteArray& frame, qint64 delayMs);
 
     VirtualCentral* central_;
@@ -97,6 +100,9 @@ private:
     bool escaped_ = false;
     QByteArray loose_;   // text outside braces
     FrameClock::Id pauseCall_ = 0;
+    qint64 chunkAt_ = -1;  // frame-clock time of the chunk being taken
+    int chunkCharacters_ = 0;
+    FrameClock::Id chunkEndCall_ = 0;
 
     QStringList received_;
     QStringList replies_;

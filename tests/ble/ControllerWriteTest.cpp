@@ -20,8 +20,6 @@ TEST_F(LinkTest, TextsAreCutIntoSixteenCharacterChunksSixtyMillisecondsApart) {
         {"0123456789abcdef", {"0123456789abcdef"}},
         {"0123456789abcdefg", {"0123456789abcdef", "g"}},
         {R"({"H":7,"N":21,"D1":2,"T":1000,"D2":150})", {R"({"H":7,"N":21,"D)", R"(1":2,"T":1000,"D)", R"(2":150})"}},
-        // Characters, not bytes: sixteen accented letters are one chunk of 32 bytes.
-        {QString(16, QChar(0xE9)), {QString(16, QChar(0xE9)).toUtf8()}},
         // A character outside the basic plane is never cut in two.
         {QString(15, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80") + "b", {(QString(15, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80")).toUtf8(), "b"}},
     };
@@ -39,6 +37,44 @@ TEST_F(LinkTest, TextsAreCutIntoSixteenCharacterChunksSixtyMillisecondsApart) {
             EXPECT_GE(central->writes[i].at - start, std::max(16, 60 * i)) << "chunk " << i;
             EXPECT_LE(central->writes[i].at - start, 60 * i + 16) << "chunk " << i;
         }
+    }
+}
+
+TEST_F(LinkTest, AChunkOfMoreThanTwentyBytesGoesAsSeveralWritesInItsFrame) {
+    const QString cjk = QString::fromUtf8("\xE4\xBD\xA0");                      // 3 bytes
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");                // 4 bytes, 2 UTF-16 units
+    const QString e = QString(QChar(0xE9));                                    // 2 bytes
+    const struct {
+        QString text;
+        QList<QStringList> chunks;  // the writes of each chunk
+    } cases[] = {
+        // Still sixteen characters a chunk, cut at character boundaries into writes of at most 20 bytes.
+        {e.repeated(16), {{e.repeated(10), e.repeated(6)}}},
+        {cjk.repeated(17), {{cjk.repeated(6), cjk.repeated(6), cjk.repeated(4)}, {cjk}}},
+        {"a" + cjk.repeated(15), {{"a" + cjk.repeated(6), cjk.repeated(6), cjk.repeated(3)}}},
+        {grin.repeated(5), {{grin.repeated(5)}}},
+        {grin.repeated(6), {{grin.repeated(5), grin}}},
+        {"abc" + e + grin + QString(12, 'x'), {{"abc" + e + grin + QString(11, 'x')}, {"x"}}},  // exactly 20 bytes
+    };
+    connectDevice(kHc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        central->writes.clear();
+        const qint64 start = FrameClock::shared().now();
+        link->writeCharacteristic(c.text);
+        stepSeconds(0.5);
+        QList<QStringList> chunks;
+        QList<qint64> times;
+        for (const auto& w : central->writes) {
+            EXPECT_LE(w.bytes.size(), 20);
+            if (times.isEmpty() || times.last() != w.at) {
+                times << w.at;
+                chunks << QStringList();
+            }
+            chunks.last() << QString::fromUtf8(w.bytes);
+        }
+        EXPECT_EQ(chunks, c.chunks);
+        for (int i = 0; i < times.size(); ++i) EXPECT_EQ(times[i] - start, i == 0 ? 16 : 64) << "chunk " << i;
     }
 }
 

@@ -29,6 +29,10 @@ TEST_F(RobotTest, WholeMessagesComeBackFromChunks) {
         {"Pimlo", {"{RGB[10][20][30][0][1.5][0]}"}, {"{RGB[10][20][30][0][1.5][0]}"}},
         {"Wendal", {"f", "fi", "s"}, {"f", "fi", "s"}},
         {"Gosmer", {"0123456789abcdef"}, {"0123456789abcdef"}},  // a 16-character DIY text ends with the pause
+        // DIY texts in Chinese: up to 48 bytes a chunk, more than one module write takes.
+        {"Tarvik", {"你好机器人，今天我们一起去公园散步吧"}, {"你好机器人，今天我们一起去公园散步吧"}},
+        {"Gosmer", {"前进后退左转右转停下来再前进一次吧"}, {"前进后退左转右转停下来再前进一次吧"}},
+        {"Gosmer", {"前进后退左转右转停下来再前进一次"}, {"前进后退左转右转停下来再前进一次"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
@@ -140,4 +144,14 @@ TEST_F(RobotTest, AModuleSwitchedOffDropsItsLinkAndStopsAdvertising) {
     stepSeconds(0.5);
     EXPECT_FALSE(seen.isEmpty());
     EXPECT_FALSE(seen.contains(robot->device().name));
+}
+
+TEST_F(RobotTest, AModuleRefusesWritesOverTwentyBytes) {
+    VirtualRobot* robot = connect("Gosmer");
+    robot->clearLog();
+    const QString service = robot->serviceUuid(), characteristic = robot->writeCharacteristic();
+    EXPECT_FALSE(robots->writeValue(robot->device(), service, characteristic, QByteArray(21, 'x')));
+    EXPECT_TRUE(robots->writeValue(robot->device(), service, characteristic, QByteArray(20, 'y')));
+    stepSeconds(0.5);
+    EXPECT_EQ(robot->received(), QStringList{QString(20, 'y')});
 }
