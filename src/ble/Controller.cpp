@@ -237,6 +237,7 @@ void Controller::onConnected(const BleDevice& device) {
     }
     stopListeningOnDevice();
     active_ = device;
+    canWrite_ = false;
     listenOnDevice();
     logger(this, "connected {0}", device.name);
     Globals::bleIsConnect = true;
@@ -259,6 +260,7 @@ void Controller::listenOnDevice() {
                                 if (!mine(d)) return;
                                 logger(this, "characteristics of {0}: {1}", service, chars.join(QLatin1Char(' ')));
                                 central_->subscribe(d, service_.service, service_.notifyCharacteristic);
+                                startWriting();
                             });
     deviceLinks_ << connect(central_, &BleCentral::characteristicValueChanged, this,
                             [this, mine](const BleDevice& d, const QString&, const QByteArray& value) {
@@ -285,6 +287,7 @@ void Controller::stopListeningOnDevice() {
 void Controller::clearActiveDevice() {
     stopListeningOnDevice();
     active_ = BleDevice();
+    canWrite_ = false;
     chunks_.clear();
     if (chunkCall_) FrameClock::shared().cancel(chunkCall_);
     chunkCall_ = 0;
@@ -338,7 +341,18 @@ void Controller::writeCharacteristic(const QString& str) {
         chunks_.push_back({splitIntoPackets(chunk, maxWriteBytes), due});
         due += chunkSpacingMs;
     }
-    if (!chunkCall_) scheduleNextChunk();
+    if (!chunkCall_ && canWrite_) scheduleNextChunk();
+}
+
+void Controller::startWriting() {
+    if (canWrite_) return;
+    canWrite_ = true;
+    if (chunks_.empty() || chunkCall_) return;
+    // What waited is paced from now, as if it had been given now.
+    const qint64 late = FrameClock::shared().now() - chunks_.front().due;
+    if (late > 0)
+        for (Chunk& c : chunks_) c.due += late;
+    scheduleNextChunk();
 }
 
 void Controller::scheduleNextChunk() {

@@ -65,7 +65,8 @@ public:
     // Unsubscribes from the robot and disconnects it.
     void disable();
     // Sends a text to the robot in chunks; dropped while there is no link. Texts given in the
-    // same moment go out one after the other, each at its own 60 ms pace.
+    // same moment go out one after the other, each at its own 60 ms pace. From the connection
+    // report until the characteristics are discovered the link cannot write yet: texts wait.
     void writeCharacteristic(const QString& str);
 
     // "QX27", "HC" or "Unrecord", from the advertised name.
@@ -102,6 +103,8 @@ private:
     void listenOnDevice();
     void stopListeningOnDevice();
     void clearActiveDevice();
+    // The characteristics are known: chunks may go out.
+    void startWriting();
     void scheduleNextChunk();
     void writeNextChunk();
     void showPermissionMessage();
@@ -110,6 +113,7 @@ private:
     BleCentral* central_ = nullptr;
     ServiceDescription service_;
     BleDevice active_;
+    bool canWrite_ = false;
     QList<QMetaObject::Connection> centralLinks_;
     QList<QMetaObject::Connection> deviceLinks_;
     struct Chunk {

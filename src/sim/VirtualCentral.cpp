@@ -98,6 +98,7 @@ void VirtualCentral::dropLink(VirtualRobot* r) {
     if (!r->connected()) return;
     r->connected_ = false;
     r->subscribed_ = false;
+    r->discovered_ = false;
     logger(this, "{0} disconnected", r->device().name);
     Q_EMIT deviceDisconnected(r->device());
 }
@@ -125,7 +126,9 @@ void VirtualCentral::discoverCharacteristics(const BleDevice& device, const QStr
         if (!r->connected()) return;
         QStringList chars{r->notifyCharacteristic()};
         if (!sameUuid(r->writeCharacteristic(), r->notifyCharacteristic())) chars << r->writeCharacteristic();
-        Q_EMIT characteristicsDiscovered(r->device(), service, sameUuid(service, r->serviceUuid()) ? chars : QStringList());
+        const bool ours = sameUuid(service, r->serviceUuid());
+        if (ours) r->discovered_ = true;
+        Q_EMIT characteristicsDiscovered(r->device(), service, ours ? chars : QStringList());
     });
 }
 
@@ -146,6 +149,11 @@ bool VirtualCentral::writeValue(const BleDevice& device, const QString&, const Q
                                 const QByteArray& value) {
     VirtualRobot* r = robotFor(device);
     if (!r || !r->connected() || !sameUuid(characteristic, r->writeCharacteristic())) return false;
+    // As on the radio: no write before the characteristic is discovered.
+    if (!r->discovered_) {
+        logger(this, "{0}: a write before its characteristics are discovered", r->device().name);
+        return false;
+    }
     if (value.size() > VirtualRobot::maxWrite) {
         logger(this, "{0} refuses a write of {1} bytes", r->device().name, value.size());
         return false;

@@ -92,6 +92,7 @@ private:
     bool powered_ = true;
     bool connected_ = false;
     bool subscribed_ = false;
+    bool discovered_ = false;  // the phone knows the characteristics and can write
     quint64 rngState_;
 
     QByteArray frame_;   // an open braced message

@@ -113,6 +113,30 @@ TEST_F(LinkTest, ChunkTimesCountFromTheWriteNotFromTheChunkBefore) {
     EXPECT_EQ(offsets, (QList<qint64>{16, 64, 128, 192}));
 }
 
+TEST_F(LinkTest, TextsGivenBeforeTheCharacteristicsAreKnownWaitForThem) {
+    // A screen that writes as soon as it hears of the link, as the remotes and DIY pages may.
+    Globals::dispatcher.addEventListener("blueTConnected", [this](Event&) { link->writeCharacteristic(QString(20, 'a')); });
+    link->setup();
+    link->connect_peripheral(kHc);
+    central->acceptWrites = false;  // as the radio refuses them until the service is discovered
+    central->reportConnected(kHc);
+    link->writeCharacteristic("b");
+    stepSeconds(0.3);
+    central->reportServices(kHc, {"ffe0"});
+    stepSeconds(0.3);
+    EXPECT_TRUE(central->writes.isEmpty());
+    EXPECT_EQ(link->pendingChunks(), 3);
+
+    central->acceptWrites = true;
+    central->reportCharacteristics(kHc, "ffe0", {"ffe1"});
+    const qint64 ready = FrameClock::shared().now();
+    stepSeconds(0.5);
+    EXPECT_EQ(bytesOf(central->writes), (QList<QByteArray>{QByteArray(16, 'a'), "aaaa", "b"}));
+    QList<qint64> offsets;
+    for (const auto& w : central->writes) offsets << w.at - ready;
+    EXPECT_EQ(offsets, (QList<qint64>{16, 64, 128})) << "paced from the moment the link can write";
+}
+
 TEST_F(LinkTest, WritesGoToTheWriteCharacteristicOfTheModuleType) {
     connectDevice(kQx);
     link->writeCharacteristic("x");

@@ -46,11 +46,13 @@ protected:
         log.reset();
         CleanStateTest::TearDown();
     }
-    // Up to a connected, subscribed link with `d`.
+    // Up to a connected link with `d` whose characteristics are discovered.
     void connectDevice(const BleDevice& d) {
         link->setup();
         link->connect_peripheral(d);
         central->reportConnected(d);
+        central->reportServices(d, {"ffe0"});
+        central->reportCharacteristics(d, "ffe0", {"ffe1", "ffe2"});
         central->calls.clear();
     }
 

@@ -60,6 +60,16 @@ TEST_F(VirtualLinkTest, AutomaticScanConnectsTheChosenModelAndItAnswers) {
     }
 }
 
+TEST_F(VirtualLinkTest, ATextGivenAsTheLinkComesUpReachesTheRobot) {
+    Globals::currentDevive = "Wendal";
+    Globals::dispatcher.addEventListener("blueTConnected", [this](Event&) { link->writeCharacteristic("fi"); });
+    link->setup();
+    link->refreshScan();
+    stepSeconds(2);
+    ASSERT_TRUE(Globals::bleIsConnect);
+    EXPECT_EQ(robots->robot("Wendal")->received(), QStringList{"fi"});
+}
+
 TEST_F(VirtualLinkTest, AdapterOffDropsTheLink) {
     Globals::currentDevive = "Gosmer";
     link->setup();
