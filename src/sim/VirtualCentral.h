@@ -2,8 +2,8 @@
 // The virtual robots behind the BLE interface: five simulated serial-over-BLE modules, one per
 // model, that advertise, connect, take writes and answer in notifications as real modules do,
 // with every delay on the frame clock. As on the radio, a write is refused before the
-// characteristics are discovered and when it is over 20 bytes. The model chosen in the app advertises near, so automatic
-// connection finds it; the others advertise far.
+// characteristics are discovered and when it is over 20 bytes. The model chosen in the app
+// advertises near, so automatic connection finds it; the others advertise far.
 
 #include <QList>
 #include <QMap>

@@ -85,7 +85,8 @@ void VirtualRobot::receiveChunk(const QByteArray& bytes) {
     }
     chunkCharacters_ += int(QString::fromUtf8(bytes).toUcs4().size());
     // The rest of this chunk may still come in this frame; it is whole by the next.
-    if (!chunkEndCall_ || !FrameClock::shared().isPending(chunkEndCall_)) chunkEndCall_ = FrameClock::shared().callLater(0, [this] { checkChunkEnd(); }, this);
+    FrameClock& clock = FrameClock::shared();
+    if (!chunkEndCall_ || !clock.isPending(chunkEndCall_)) chunkEndCall_ = clock.callLater(0, [this] { checkChunkEnd(); }, this);
     schedulePause();
 }
 
