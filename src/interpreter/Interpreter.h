@@ -1,0 +1,120 @@
+#pragma once
+// Runs block programs. Each running script is a Thread; once per display frame the runtime
+// asks for `stepThreads()`, which steps every thread in turn, pass after pass, until 12 ms of
+// work are done, a block asked for a redraw (a wait started) or every thread waits. Stepping a
+// thread evaluates its current block: the block completes (the thread moves on) or yields (the
+// same block is evaluated again at the next step). Robot blocks yield until the robot's reply
+// is in (BlockExecuteManager), so a program advances at the pace of the robot's answers.
+//
+// The machine does no input or output of its own: messages go out through the CodingApp, replies
+// come in as "ReceiveData" events on the global dispatcher, and the millisecond clock is given
+// (the application's clock by default; tests and the headless runner hand in their own).
+//
+// Hot path: a block's run operation is looked up once and kept on the block (`opFunction`);
+// evaluating a block allocates nothing for numbers, Booleans and slot texts.
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "blocks/Block.h"
+#include "platform/EventDispatcher.h"
+
+class BlockExecuteManager;
+class CodingApp;
+class Primitives;
+class ProgramObj;
+class Thread;
+class Variable;
+
+class Interpreter final {
+public:
+    using Prim = Block::OpFunction;
+    using Clock = std::function<qint32()>;
+
+    static constexpr qint32 kFrameBudgetMs = 12;
+    static constexpr qint32 kWarpLimitMs = 500;
+
+    // `model` picks the robot's encoder table ("Tarvik", "Pimlo", "Quillet").
+    Interpreter(CodingApp* app, const QString& model);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    void setClock(Clock clock);
+    // Called by the "stop all" blocks; the runtime sets it to its own stopAll.
+    std::function<void()> stopAllHook;
+
+    // One frame's stepping.
+    void stepThreads();
+    // Stops the thread of this hat if there is one, else starts one.
+    void toggleThread(Block* hat, ProgramObj* target);
+    int threadCount() const { return static_cast<int>(threads_.size()); }
+    bool isRunning(const Block* hat) const;
+    void stopAllThreads();
+    void stopThreadsFor(ProgramObj* target, bool skipActive = false);
+
+    // Evaluates one block; none when it yields.
+    QVariant evalCmd(Block* b);
+    // Slot i of the block in template order: a slot's value, or the reporter in it evaluated.
+    QVariant arg(Block* b, int i);
+    // `arg` as a number by ToNumber; no number gives 0.
+    double numarg(Block* b, int i);
+    // NaN for text without a digit, otherwise ToNumber.
+    static double asNumber(const QVariant& x);
+    // The truth of a condition's raw value: false, 0, NaN, "" and none are false.
+    static bool isTrue(const QVariant& x);
+
+    // The thread yields because it waits for time or for the robot.
+    void doYield() { yield_ = true; waiting_ = true; }
+    // The thread gives up its turn but counts as having run.
+    void plainYield() { yield_ = true; }
+    void requestRedraw() { redraw_ = true; }
+    void startTimer(double seconds);
+    bool checkTimer();
+    // Runs an inner stack from the active thread: as a loop body, with argument values.
+    void startCmdList(Block* first, bool isLoop = false, const QVariantList* argList = nullptr);
+
+    Thread* activeThread() const { return activeThread_; }
+    qint32 currentMSecs() const { return currentMSecs_; }
+    BlockExecuteManager* blockExecuteMan() const { return blockExecuteMan_.get(); }
+    CodingApp* app() const { return app_; }
+    // Adds or replaces a primitive (before the first evaluation of a block with that op).
+    void addPrim(const QString& op, Prim fn) { primTable_.insert(op, std::move(fn)); }
+    bool hasPrim(const QString& op) const { return primTable_.contains(op); }
+
+private:
+    void stepActiveThread();
+    void bindOp(Block* b);
+    bool checkBlockingArgs(Block* b);
+    void clearWarp();
+    void addControlPrims();
+    void addVariablePrims();
+    void addProcedurePrims();
+    QVariant callProcedure(Block* b);
+    QVariant forLoop(Block* b);
+    QVariant getParam(Block* b);
+    Variable* varNamed(const QString& name);
+    void removeThread(Thread* t);
+
+    CodingApp* app_;
+    std::unique_ptr<BlockExecuteManager> blockExecuteMan_;
+    std::unique_ptr<Primitives> primitives_;
+    QHash<QString, Prim> primTable_;
+    std::vector<std::unique_ptr<Thread>> threads_;
+    std::vector<std::unique_ptr<Thread>> retired_;
+    Thread* activeThread_ = nullptr;
+    bool yield_ = false;
+    bool waiting_ = false;
+    bool redraw_ = false;
+    bool stoppedDuringPass_ = false;
+    qint32 startTime_ = 0;
+    qint32 currentMSecs_ = 0;
+    Thread* warpThread_ = nullptr;
+    Block* warpBlock_ = nullptr;
+    Clock clock_;
+    EventDispatcher::ListenerId receiveListener_ = 0;
+};
