@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "ble/Controller.h"
+#include "platform/Accelerometer.h"
 #include "platform/FrameClock.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
@@ -44,6 +45,7 @@ void AppDriver::resetState() {
     // The device speaks English unless a test says otherwise, whatever the machine's locale.
     Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
+    Accelerometer::setOrientationForTests(Qt::PrimaryOrientation, Qt::PrimaryOrientation);
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {
