@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "ble/Controller.h"
+#include "diy/DiyButtonStore.h"
 #include "platform/Accelerometer.h"
 #include "platform/FrameClock.h"
 #include "platform/ImageDecoder.h"
@@ -46,6 +47,7 @@ void AppDriver::resetState() {
     Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
     Accelerometer::setOrientationForTests(Qt::PrimaryOrientation, Qt::PrimaryOrientation);
+    DiyButtonStore::forgetKeptCopiesForTests();
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {
