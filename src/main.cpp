@@ -8,6 +8,7 @@
 
 #include "ble/BleBackend.h"
 #include "ble/Controller.h"
+#include "platform/FontRegistration.h"
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
 #include "shell/BrivelBleTool.h"
@@ -79,5 +80,8 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         });
     }
-    return app.exec();
+    const int code = app.exec();
+    // A run quit before the first scene may still be registering the face on its worker.
+    FontRegistration::wait();
+    return code;
 }

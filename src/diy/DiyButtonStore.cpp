@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "platform/PreferenceStore.h"
 #include "shell/Globals.h"
@@ -98,11 +99,24 @@ void DiyButtonStore::save() {
     if (!shareObj.healthy()) logger(this, "{0}: {1} could not be written", shareObj.name(), KEY);
 }
 
+namespace {
+// The store files whose damaged copy this run has kept.
+QSet<QString>& keptCopies() {
+    static QSet<QString> files;
+    return files;
+}
+}  // namespace
+
 void DiyButtonStore::keepBrokenCopy() const {
-    // The repaired list overwrites the stored one: keep the file as it was, for a person to look at.
+    // The repaired list overwrites the stored one: keep the file as it was, for a person to look
+    // at. The first damaged file of a run is the one that tells what happened; a later repair
+    // (a write that failed, say) must not put another file in its place.
     const QString file = shareObj.filePath();
-    if (!QFile::exists(file)) return;
+    if (!QFile::exists(file) || keptCopies().contains(file)) return;
     const QString copy = file + QStringLiteral(".broken");
     QFile::remove(copy);
-    if (!QFile::copy(file, copy)) logger(this, "no copy of the damaged {0} could be kept", file);
+    if (QFile::copy(file, copy)) keptCopies().insert(file);
+    else logger(this, "no copy of the damaged {0} could be kept", file);
 }
+
+void DiyButtonStore::forgetKeptCopiesForTests() { keptCopies().clear(); }

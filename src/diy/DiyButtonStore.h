@@ -45,6 +45,10 @@ public:
 
     PreferenceStore& store() const { return shareObj; }
 
+    // A damaged store file is copied beside it once per run ("<file>.broken"); this forgets
+    // which were copied, as at process start. For tests.
+    static void forgetKeptCopiesForTests();
+
 private:
     // Reads and repairs; writes back only what it had to repair.
     Loaded read();

@@ -84,13 +84,19 @@ DiyRecordRepair::Slot DiyRecordRepair::parseRecord(const QVariant& element, int 
     r.name = text(m, QStringLiteral("name"), place, problems);
     r.message = text(m, QStringLiteral("message"), place, problems);
 
+    // "chars" is the one free-text type: every other stored type restricts the message to
+    // hexadecimal digits, as the editor opens it. Only a record without a type gets "chars".
     const QVariant type = m.value(QStringLiteral("type"));
-    if (type.typeId() == QMetaType::QString && type.toString() == DiyButtonRecord::HEXADECIMAL) {
-        r.type = DiyButtonRecord::HEXADECIMAL;
-    } else {
+    const auto isText = [&type](const QString& t) { return type.typeId() == QMetaType::QString && type.toString() == t; };
+    if (!type.isValid()) {
         r.type = DiyButtonRecord::CHARS;
-        if (!(type.typeId() == QMetaType::QString && type.toString() == DiyButtonRecord::CHARS))
-            problems << QStringLiteral("record %1: type %2 read as chars").arg(place).arg(type.toString());
+        problems << QStringLiteral("record %1: no type, read as chars").arg(place);
+    } else if (isText(DiyButtonRecord::CHARS)) {
+        r.type = DiyButtonRecord::CHARS;
+    } else {
+        r.type = DiyButtonRecord::HEXADECIMAL;
+        if (!isText(DiyButtonRecord::HEXADECIMAL))
+            problems << QStringLiteral("record %1: type %2 read as Hexadecimal").arg(place).arg(type.toString());
     }
 
     bool wrongType = false;

@@ -1,9 +1,12 @@
 #pragma once
-// The phone's accelerometer: reports the acceleration along the device's x and y axes in units
-// of g while started. Over QAccelerometer (Qt Sensors); a machine without the sensor (a desktop)
-// simply never reports. Tests feed readings by hand.
+// The phone's accelerometer: reports the acceleration in units of g while started, along the
+// screen's axes as the app shows it (x to the right, y up). Over QAccelerometer (Qt Sensors),
+// which measures along the device's natural axes: on a phone that is portrait, so a landscape
+// app turns the readings a quarter turn, one way or the other by the side it is held on. A
+// machine without the sensor (a desktop) simply never reports. Tests feed readings by hand.
 
 #include <QObject>
+#include <QPointF>
 #include <functional>
 #include <memory>
 
@@ -26,8 +29,16 @@ public:
     void stop();
     bool active() const { return bool(handler_); }
 
-    // Delivers a reading (in g) to every started accelerometer, as the sensor would: for tests.
+    // A reading along the device's natural axes, along the screen's axes when the screen shows
+    // `current` on a device whose natural orientation is `native`.
+    static QPointF toScreenAxes(QPointF device, Qt::ScreenOrientation native, Qt::ScreenOrientation current);
+
+    // Delivers a reading (in g, along the device's natural axes) to every started
+    // accelerometer, as the sensor would: for tests.
     static void feedForTests(double x, double y);
+    // The orientations readings are turned by, instead of the primary screen's; both
+    // Qt::PrimaryOrientation: the screen's again. For tests.
+    static void setOrientationForTests(Qt::ScreenOrientation native, Qt::ScreenOrientation current);
 
 private:
     void deliver(double x, double y);

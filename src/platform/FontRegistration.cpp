@@ -18,3 +18,5 @@ bool FontRegistration::wait() {
     if (g_pending.valid()) g_result = g_pending.get();
     return g_result;
 }
+
+bool FontRegistration::pending() { return g_pending.valid(); }

@@ -39,6 +39,12 @@ QVariant PreferenceStore::value(const QString& key, const QVariant& fallback) co
 void PreferenceStore::write(const QString& key, const QVariant& value) {
     settings_->setValue(key, value);
     settings_->sync();
+    if (settings_->status() == QSettings::FormatError) {
+        // QSettings keeps the first error it met, here the one reading a damaged file, even
+        // after a good write: read the file again to learn whether it is sound now.
+        auto fresh = std::make_unique<QSettings>(settings_->fileName(), QSettings::IniFormat);
+        if (fresh->status() == QSettings::NoError) settings_ = std::move(fresh);
+    }
 }
 
 QString PreferenceStore::filePath() const { return settings_->fileName(); }

@@ -20,7 +20,8 @@ public:
     // Stores and saves.
     void write(const QString& key, const QVariant& value);
     QString filePath() const;
-    bool healthy() const;  // false when the file could not be read or written
+    // False when the file could not be read or written; true again once a write made it sound.
+    bool healthy() const;
 
 private:
     explicit PreferenceStore(QString name);

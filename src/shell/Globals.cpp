@@ -77,6 +77,9 @@ Image* Globals::getImage_noScale(const QString& sheet, const QString& symbol) { 
 Scale9Image* Globals::getS9_noScale(const QString& sheet, const QString& symbol) { return GetSwf(sheet)->buildS9(symbol); }
 
 void Globals::resetForTests() {
+    // The face may still be registering on its worker: let it finish before the next test, or
+    // before the application object it registers with goes away.
+    FontRegistration::wait();
     ScreenWidth = ScreenHeight = safeLeft = safeRight = 0;
     haveNotch = false;
     scale = 1;

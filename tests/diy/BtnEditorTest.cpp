@@ -142,6 +142,27 @@ TEST_F(BtnEditorTest, AStoredHexadecimalButtonOpensWithItsMessageAndTheFilterOn)
     EXPECT_EQ(e->messageInput->text(), "0a1BC");
 }
 
+TEST_F(BtnEditorTest, AnyStoredTypeButCharsOpensAsHexadecimal) {
+    // Types another version or a hand edit may have left in the store.
+    for (const QVariant& type : {QVariant("hex"), QVariant("HEXADECIMAL"), QVariant(2)}) {
+        SCOPED_TRACE(type.toString().toStdString());
+        QVariantList list;
+        for (int i = 1; i <= 18; ++i) list << DiyButtonRecord::empty(i).toMap();
+        QVariantMap odd = DiyButtonRecord{"Beep", "0a", "chars", 4, 8}.toMap();
+        odd["type"] = type;
+        list[7] = odd;
+        PreferenceStore::open(DiyButtonStore::TARVIK_STORE).write(DiyButtonStore::KEY, list);
+        DiyControl* diy = open();
+        BtnEditor* e = longPress(diy, 7);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->typeGroup()->selectedIndex(), 1);
+        EXPECT_EQ(e->selectType, "Hexadecimal");
+        EXPECT_EQ(e->messageInput->text(), "0a");
+        EXPECT_EQ(e->messageInput->restrict(), BtnEditor::HEX_DIGITS);
+        app().tap(e->cancelButton());
+    }
+}
+
 TEST_F(BtnEditorTest, CancelChangesNothingAndDeleteEmptiesTheButtonKeepingItsIndex) {
     DiyButtonStore store(DiyButtonStore::TARVIK_STORE);
     store.load();

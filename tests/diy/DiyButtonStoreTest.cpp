@@ -147,6 +147,40 @@ TEST_F(DiyButtonStoreTest, ABrokenStoreFileIsRepairedKeepingWhatCanBeReadAndACop
     EXPECT_EQ(DiyButtonStore(DiyButtonStore::TARVIK_STORE).load(), DiyButtonStore::Loaded::Existing);
 }
 
+TEST_F(DiyButtonStoreTest, TheFirstDamagedCopyStaysAndTheRepairedStoreIsSoundAgain) {
+    fill(DiyButtonStore::TARVIK_STORE, 2);
+    const QString file = PreferenceStore::open(DiyButtonStore::TARVIK_STORE).filePath();
+    PreferenceStore::closeAll();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray damaged = f.readAll();
+    f.close();
+    // A section header that lost its bracket: the whole list still reads, but the store
+    // reports a damaged file.
+    ASSERT_TRUE(damaged.startsWith("[General]"));
+    damaged.remove(8, 1);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(damaged);
+    f.close();
+    auto copy = [&] {
+        QFile c(file + ".broken");
+        return c.open(QIODevice::ReadOnly) ? c.readAll() : QByteArray();
+    };
+
+    DiyButtonStore store(DiyButtonStore::TARVIK_STORE);
+    ASSERT_FALSE(store.store().healthy());
+    EXPECT_EQ(store.load(), DiyButtonStore::Loaded::Repaired);
+    EXPECT_EQ(store.records().size(), 36);
+    EXPECT_EQ(copy(), damaged);
+    EXPECT_TRUE(store.store().healthy()) << "the repaired list was written";
+    // Later changes in the same opening, and the next opening, read a sound store.
+    store.saveRecord({"new", "x", "chars", 2, 1});
+    store.addPage();
+    EXPECT_EQ(DiyButtonStore(DiyButtonStore::TARVIK_STORE).load(), DiyButtonStore::Loaded::Existing);
+    EXPECT_EQ(copy(), damaged) << "the copy is still the damaged file";
+    EXPECT_EQ(onDisk(DiyButtonStore::TARVIK_STORE).size(), 54);
+}
+
 TEST_F(DiyButtonStoreTest, AFileOfGarbageGivesOneEmptyPageWithoutACrash) {
     const QString file = PreferenceStore::open(DiyButtonStore::WENDAL_STORE).filePath();
     PreferenceStore::closeAll();

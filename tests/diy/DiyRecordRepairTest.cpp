@@ -95,8 +95,12 @@ TEST(DiyRecordRepairTest, DamagedFieldsAreRepairedOneByOne) {
         {"colour a whole double", {{"message", "x"}, {"color", 7.0}}, {"", "x", "chars", 7, 1}},
         {"name a number", {{"name", 12}, {"color", 2}}, {"12", "", "chars", 2, 1}},
         {"message a list", {{"message", QVariantList{1, 2}}, {"color", 2}}, {"", "", "chars", 2, 1}},
-        {"unknown type", {{"message", "x"}, {"color", 2}, {"type", "hex"}}, {"", "x", "chars", 2, 1}},
-        {"type a number", {{"message", "x"}, {"color", 2}, {"type", 5}}, {"", "x", "chars", 2, 1}},
+        // Any type but "chars" is the hexadecimal one; only a missing type is "chars".
+        {"unknown type", {{"message", "x"}, {"color", 2}, {"type", "hex"}}, {"", "x", "Hexadecimal", 2, 1}},
+        {"chars in capitals", {{"message", "x"}, {"color", 2}, {"type", "CHARS"}}, {"", "x", "Hexadecimal", 2, 1}},
+        {"empty type", {{"message", "x"}, {"color", 2}, {"type", ""}}, {"", "x", "Hexadecimal", 2, 1}},
+        {"type a number", {{"message", "x"}, {"color", 2}, {"type", 5}}, {"", "x", "Hexadecimal", 2, 1}},
+        {"no type", {{"message", "x"}, {"color", 2}}, {"", "x", "chars", 2, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "DiyTestSupport.h"
 #include "ble/Controller.h"
 #include "diy/BtnEditor.h"
+#include "diy/DiyButtonStore.h"
 #include "diy/DiyColorBtn.h"
 #include "diy/DiyControl.h"
 #include "platform/PreferenceStore.h"
@@ -75,6 +76,32 @@ TEST_F(DiyRobotTest, AConfiguredButtonsMessageArrivesUnchanged) {
         stepSeconds(0.5);
         Notify::getInstance().hideNotify();
     }
+}
+
+TEST_F(DiyRobotTest, NameAndMessageTypedIntoTheirFieldsOnTheScreenReachTheRobot) {
+    // On the shown window, as on the device: taps arrive as clicks, the text from the keyboard.
+    app().showView();
+    DiyControl* diy = open(Globals::tarvik);
+    ASSERT_TRUE(AppDriver::connectVirtualRobot());
+    const QPointF slot = AppDriver::centreOf(diy->buttons()[2]);
+    app().press(slot);
+    stepSeconds(0.6);
+    app().release(slot);
+    BtnEditor* e = diy->editor();
+    ASSERT_NE(e, nullptr);
+    app().tap(e->nameInput);
+    app().typeKeys("Lamp");
+    app().tap(e->messageInput);
+    app().typeKeys("on!");
+    EXPECT_EQ(e->nameInput->text(), "Lamp");
+    EXPECT_EQ(e->messageInput->text(), "on!");
+    app().tap(e->okButton());
+    EXPECT_EQ(diy->store().records()[2], (DiyButtonRecord{"Lamp", "on!", "chars", 1, 3}));
+
+    AppDriver::currentRobot()->clearLog();
+    app().tap(diy->buttons()[2]);
+    stepSeconds(0.5);
+    EXPECT_EQ(AppDriver::currentRobot()->received(), QStringList{"on!"});
 }
 
 TEST_F(DiyRobotTest, AnEmptyMessageWritesNothingAndNoLinkAsksToConnect) {

@@ -131,6 +131,38 @@ TEST_F(PimloRemoteTest, TiltWithoutARobotStopsTheTimerUntilTheModeIsSwitchedAgai
     EXPECT_FALSE(promptShown()) << "no more ticks in tilt mode";
 }
 
+TEST_F(PimloRemoteTest, TiltSteersByTheScreensAxesOnEitherLandscapeSide) {
+    // Readings come along the device's natural axes (x to its right, y to its top, in g, the
+    // reaction to gravity): a side sinking reads negative along the axis pointing to it.
+    const struct {
+        const char* what;
+        Qt::ScreenOrientation native, current;
+        QPointF forward, right;  // the readings with the screen's top or right side sunk
+    } cases[] = {
+        {"phone, its top at the screen's left", Qt::PortraitOrientation, Qt::LandscapeOrientation, {-1, 0}, {0, 1}},
+        {"phone, its top at the screen's right", Qt::PortraitOrientation, Qt::InvertedLandscapeOrientation, {1, 0},
+         {0, -1}},
+        {"tablet upright", Qt::LandscapeOrientation, Qt::LandscapeOrientation, {0, -1}, {-1, 0}},
+        {"tablet upside down", Qt::LandscapeOrientation, Qt::InvertedLandscapeOrientation, {0, 1}, {1, 0}},
+    };
+    auto* screen = open<PimloJoyStick>(Globals::pimlo, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Accelerometer::setOrientationForTests(c.native, c.current);
+        for (const auto& [reading, sent] : {std::pair{c.forward, QStringLiteral("{TURNS[1][255][1]}")},
+                                            std::pair{c.right, QStringLiteral("{TURNS[4][255][1]}")}}) {
+            tapButton(screen, "accelerometerBtn");  // on, knob centred
+            ASSERT_TRUE(screen->AccelerometerMode);
+            Accelerometer::feedForTests(reading.x(), reading.y());
+            stepSeconds(0.5);
+            ASSERT_FALSE(writes.empty());
+            EXPECT_EQ(writes.back().text, sent);
+            Accelerometer::feedForTests(0, 0);
+            tapButton(screen, "accelerometerBtn");  // off again
+        }
+    }
+}
+
 TEST_F(PimloRemoteTest, ButtonsSendTheirBracketCommands) {
     auto* screen = open<PimloJoyStick>(Globals::pimlo, true);
     const struct {

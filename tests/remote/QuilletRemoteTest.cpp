@@ -75,6 +75,35 @@ TEST_F(QuilletRemoteTest, TheThresholdDialogStoresSendsAsAJsonStringAndUpdatesTh
     EXPECT_EQ(dialog->slider()->value(), 6);
 }
 
+TEST_F(QuilletRemoteTest, ATapAlongTheThresholdTrackIsOneChangeAndADragOnePerStep) {
+    auto* screen = open<QuilletJoyStick>(Globals::Quillet, true);
+    tapButton(screen, "thresholdBtn");
+    QuilletThresholdDialog* dialog = screen->thresholdDialog();
+    ASSERT_NE(dialog, nullptr);
+    Slider* slider = dialog->slider();
+    int announced = 0;
+    dialog->addEventListener(QuilletThresholdDialog::SET_THRESHOLD_VALUE, [&](Event&) { ++announced; });
+    const struct {
+        const char* what;
+        double from, to;  // from: where the finger goes down; the same as `to` for a tap
+        QStringList sent;
+    } cases[] = {
+        {"a tap far up the track", 20, 20, {R"({"N":104,"D1":"1000"})"}},
+        {"a tap far down the track", 3, 3, {R"({"N":104,"D1":"150"})"}},
+        {"a drag of the thumb across three steps", 3, 6,
+         {R"({"N":104,"D1":"200"})", R"({"N":104,"D1":"250"})", R"({"N":104,"D1":"300"})"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writes.clear();
+        announced = 0;
+        app().drag(slider->thumbPositionFor(c.from), slider->thumbPositionFor(c.to), 1);
+        EXPECT_EQ(texts(), c.sent);
+        EXPECT_EQ(announced, c.sent.size()) << "one store and one button update per change";
+        EXPECT_EQ(PreferenceStore::open("brivel").value("QuilletThreshold").toUInt(), unsigned(c.to * 50));
+    }
+}
+
 TEST_F(QuilletRemoteTest, AStoredThresholdStartsTheDialogAndTheButton) {
     PreferenceStore::open("brivel").write("QuilletThreshold", 850u);
     auto* screen = open<QuilletJoyStick>(Globals::Quillet, true);

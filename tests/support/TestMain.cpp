@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/FontRegistration.h"
 #include "platform/Platform.h"
 #include "shell/Logger.h"
 
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
     // The debug log stays quiet unless asked for.
     if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_LOG")) DebugLog::setSink([](const QString&) {});
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // No worker may outlive the application: a test may have started the face's registration.
+    FontRegistration::wait();
+    return code;
 }

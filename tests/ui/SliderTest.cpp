@@ -70,10 +70,12 @@ TEST_F(SliderTest, DragBeyondTheEndsStopsAtTheLimits) {
     EXPECT_EQ(changes->count(), 17 + 19);
 }
 
-TEST_F(SliderTest, TapOnTheTrackMovesTheThumbThere) {
+TEST_F(SliderTest, TapOnTheTrackJumpsThereWithOneChange) {
+    listenValues();
     app().tap(slider->thumbPositionFor(15));
     EXPECT_DOUBLE_EQ(slider->value(), 15);
-    EXPECT_EQ(changes->count(), 12);
+    EXPECT_EQ(reported, QList<double>{15});
+    EXPECT_TRUE(changes->allData(true));
     // The thumb's picture (on top of track and fill) follows the value.
     EXPECT_NEAR(AppDriver::centreOf(slider->getChildAt(2)).x(), slider->thumbPositionFor(15).x(), 0.5);
 }

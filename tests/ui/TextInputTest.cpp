@@ -4,6 +4,8 @@
 #include <QGraphicsScene>
 
 #include "KitTest.h"
+#include "platform/ui/Button.h"
+#include "shell/Globals.h"
 #include "platform/ui/RestrictValidator.h"
 #include "platform/ui/TextInput.h"
 
@@ -102,6 +104,42 @@ TEST_F(TextInputTest, ATapFocusesTheFieldAndShowsTheFocusFrame) {
     app().stage()->scene().clearFocus();
     EXPECT_FALSE(input->hasFocus());
     EXPECT_TRUE(plainFrame->isVisible());
+}
+
+// Two fields on the shown window, tapped and typed into as on the device: the tap reaches the
+// line edit as a click, the keys go to whatever has the keyboard focus.
+TEST_F(TextInputTest, EachTapMovesTheKeyboardToTheFieldTapped) {
+    TextInput* second = add(new TextInput(220, 40), 100, 180);
+    Button* ok = add(Globals::getButton("UI", "OkButton"), 400, 100);
+    auto triggered = record(*ok, Button::TRIGGERED);
+    app().showView();
+    const QPointF first = AppDriver::centreOf(input), other = AppDriver::centreOf(second);
+    const struct {
+        QPointF at;
+        const char* typed;
+        const char* firstText;
+        const char* secondText;
+    } steps[] = {
+        {first, "ab", "ab", ""},
+        {other, "cd", "ab", "cd"},
+        {first, "e", "abe", "cd"},
+        {other, "\bf", "abe", "cf"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.typed);
+        app().tap(s.at);
+        EXPECT_EQ(input->hasFocus(), s.at == first);
+        EXPECT_EQ(second->hasFocus(), s.at == other);
+        // The focus frame (the input's second child) follows.
+        EXPECT_EQ(input->getChildAt(1)->isVisible(), s.at == first);
+        EXPECT_EQ(second->getChildAt(1)->isVisible(), s.at == other);
+        app().typeKeys(s.typed);
+        EXPECT_EQ(input->text(), s.firstText);
+        EXPECT_EQ(second->text(), s.secondText);
+    }
+    // Taps on the nodes still arrive as touches after the fields had theirs.
+    app().tap(ok);
+    EXPECT_EQ(triggered->count(), 1);
 }
 
 TEST(RestrictValidatorTest, ReadsRangesNegationAndEscapes) {

@@ -1,9 +1,14 @@
 #include "tools/driver/AppDriver.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "ble/Controller.h"
+#include "diy/DiyButtonStore.h"
+#include "platform/Accelerometer.h"
 #include "platform/FrameClock.h"
 #include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
@@ -41,6 +46,8 @@ void AppDriver::resetState() {
     // The device speaks English unless a test says otherwise, whatever the machine's locale.
     Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
+    Accelerometer::setOrientationForTests(Qt::PrimaryOrientation, Qt::PrimaryOrientation);
+    DiyButtonStore::forgetKeptCopiesForTests();
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {
@@ -59,6 +66,7 @@ bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
 }
 
 void AppDriver::stop() {
+    throughView_ = false;
     if (!tool_) return;
     Notify::releaseInstance();
     PopUpManager::removeAllPopUps(true);
@@ -82,10 +90,48 @@ Stage* AppDriver::stage() const { return tool_ ? tool_->stage() : nullptr; }
 Root* AppDriver::root() const { return tool_ ? tool_->root() : nullptr; }
 Scene* AppDriver::activeScene() const { return root() ? root()->activeScene() : nullptr; }
 
-void AppDriver::press(QPointF p) { stage()->touches().press(p); }
-void AppDriver::move(QPointF p) { stage()->touches().move(p); }
+void AppDriver::showView() {
+    QGraphicsView* view = stage()->createView();
+    view->show();
+    QApplication::setActiveWindow(view);
+    throughView_ = true;
+}
+
+void AppDriver::sendMouse(int type, QPointF p) {
+    QGraphicsView* view = stage()->view();
+    const QPointF local = view->mapFromScene(p);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(QEvent::Type(type), local, view->viewport()->mapToGlobal(local), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+}
+
+void AppDriver::typeKeys(const QString& text) {
+    QGraphicsView* view = stage()->view();
+    if (!view) return;
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+        const bool backspace = c == u'\b';
+        const int key = backspace ? Qt::Key_Backspace : 0;
+        const QString typed = backspace ? QString() : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void AppDriver::press(QPointF p) {
+    if (throughView_ && stage()->view()) sendMouse(QEvent::MouseButtonPress, p);
+    else stage()->touches().press(p);
+}
+void AppDriver::move(QPointF p) {
+    if (throughView_ && stage()->view()) sendMouse(QEvent::MouseMove, p);
+    else stage()->touches().move(p);
+}
 void AppDriver::release(QPointF p) {
-    stage()->touches().release(p);
+    if (throughView_ && stage()->view()) sendMouse(QEvent::MouseButtonRelease, p);
+    else stage()->touches().release(p);
     flushDeletes();
 }
 void AppDriver::tap(QPointF p) {

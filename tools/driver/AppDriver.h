@@ -41,6 +41,14 @@ public:
     // Puts the clock, globals, translator and stores back as at process start (device: English).
     static void resetState();
 
+    // Shows the stage in a window that is the active one, as the app's main does. From then
+    // on press, move and release (and all built on them) arrive as mouse events on that
+    // window, through the same routing as a finger on the screen, text inputs included.
+    void showView();
+    // Types text as the keyboard would: key presses to whatever has the keyboard focus of the
+    // shown window ("\b" is a backspace). Needs showView.
+    void typeKeys(const QString& text);
+
     void press(QPointF stagePoint);
     void move(QPointF stagePoint);
     void release(QPointF stagePoint);
@@ -67,6 +75,9 @@ public:
     static bool connectVirtualRobot(double maxSeconds = 6);
 
 private:
+    void sendMouse(int type, QPointF stagePoint);
+
     std::unique_ptr<BrivelBleTool> tool_;
     bool firstRun_ = false;
+    bool throughView_ = false;
 };

@@ -71,16 +71,24 @@ void Stage::fitView() {
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
     if (!view_ || watched != view_->viewport()) return false;
     const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
+    const bool press = type == QEvent::MouseButtonPress;
+    if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     auto* me = static_cast<QMouseEvent*>(event);
     const QPointF p = view_->mapToScene(me->position().toPoint());
-    // Text inputs are real widgets: let Qt give them their clicks.
-    if (type == QEvent::MouseButtonPress && !touches_->isDown()) {
+    if (press && !touches_->isDown()) {
+        // Text inputs are real widgets: let Qt give them their clicks, and the moves and the
+        // release that end it, or the scene keeps the first field as its mouse grabber and
+        // every later click goes there.
+        widgetPress_ = false;
         for (QGraphicsItem* item : scene_.items(p))
-            if (item->isWidget() && item->isVisible()) return false;
+            if (item->isWidget() && item->isVisible()) widgetPress_ = true;
+        if (widgetPress_) return false;
     }
-    if (type == QEvent::MouseButtonPress) touches_->press(p);
+    if (widgetPress_) {
+        if (type == QEvent::MouseButtonRelease) widgetPress_ = false;
+        return false;
+    }
+    if (press) touches_->press(p);
     else if (type == QEvent::MouseMove) touches_->move(p);
     else touches_->release(p);
     return true;

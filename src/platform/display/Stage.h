@@ -60,4 +60,6 @@ private:
     Node* overlay_;
     std::unique_ptr<TouchRouter> touches_;
     QGraphicsView* view_ = nullptr;
+    // The button went down on a widget: Qt has the press, so it gets the rest of it.
+    bool widgetPress_ = false;
 };

@@ -118,8 +118,10 @@ void Slider::onTouch(Event& e) {
         if (std::hypot(grip.x(), grip.y()) <= kGrabRadius) {
             grabOffset_ = grip.x();
         } else {
+            // A tap on the track is one jump, so one change: listeners that store or send on
+            // every change would otherwise do it once per step skipped.
             grabOffset_ = 0;
-            moveByFinger(valueAt(x));
+            change(valueAt(x), true);
         }
         thumb_->setScaleXY(kPressedScale);
         break;

@@ -1,9 +1,9 @@
 #pragma once
 // A horizontal slider with a track, a fill and a thumb: its value runs from minimum to maximum
 // in whole steps. Dragging the thumb or tapping the track moves it. Every change of the value
-// sends "change" with data true for a finger, false for code. A finger that carries the value
-// across several steps at once still sends one "change" per step, in order, so listeners see
-// every value it passed.
+// sends "change" with data true for a finger, false for code. A tap on the track jumps there
+// with one "change". A dragging finger that carries the value across several steps at once
+// sends one "change" per step, in order, so listeners see every value it passed.
 //
 // Built in design units (the thumb is 28 units across): scale the node by the layout scale.
 // The node spans the track's width; the thumb stays inside it.

@@ -16,6 +16,20 @@ namespace {
 // The line edit sits inside the frame's rounded border.
 constexpr qreal kInsetX = 12;
 constexpr qreal kInsetY = 4;
+// A proxy that hands the focus on to its line edit however the focus came (a click on the
+// scene included): the plain proxy passes it on only to a widget that had the focus before,
+// and a line edit that never gets it shows no cursor, no focus frame and gets no input method.
+class FocusingProxy final : public QGraphicsProxyWidget {
+public:
+    using QGraphicsProxyWidget::QGraphicsProxyWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QGraphicsProxyWidget::focusInEvent(event);
+        if (widget() && !widget()->hasFocus()) widget()->setFocus(event->reason());
+    }
+};
+
 const char* const kStyle =
     "QLineEdit { background: transparent; border: none; padding: 0px; color: #22335c;"
     " selection-background-color: #3aa5ff; selection-color: #ffffff; }";
@@ -40,7 +54,7 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
     edit->installEventFilter(this);  // for the focus look
     edit_ = edit;
 
-    proxy_ = new QGraphicsProxyWidget(this);
+    proxy_ = new FocusingProxy(this);
     proxy_->setWidget(edit);
     proxy_->setZValue(1000);  // above the frames, which the node tree stacks from 0
 
