@@ -55,9 +55,10 @@ JsonValue* JsonObject::find(QStringView key) {
     return at >= 0 ? &entries_[size_t(at)].value : nullptr;
 }
 
-JsonValue JsonObject::value(QStringView key) const {
+const JsonValue& JsonObject::value(QStringView key) const {
+    static const JsonValue null;
     const JsonValue* v = find(key);
-    return v ? *v : JsonValue();
+    return v ? *v : null;
 }
 
 bool operator==(const JsonObject& a, const JsonObject& b) { return a.entries_ == b.entries_; }

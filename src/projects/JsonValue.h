@@ -49,8 +49,8 @@ public:
     // The value of the key, or nullptr when the object has no such key.
     const JsonValue* find(QStringView key) const;
     JsonValue* find(QStringView key);
-    // The value of the key, or null when the object has no such key.
-    JsonValue value(QStringView key) const;
+    // The value of the key, or a null value when the object has no such key.
+    const JsonValue& value(QStringView key) const;
     bool contains(QStringView key) const { return find(key) != nullptr; }
 
     qsizetype size() const;

@@ -26,6 +26,8 @@ TEST(JsonReaderTest, ReadsValuesAndItsLenientForms) {
         {"trailing comma in an object", "{\"a\": 1, }", O({{"a", 1}})},
         {"hexadecimal", "[0x1F, 0xff, 0x0]", L(31, 255, 0)},
         {"upper-case X is not hexadecimal", "0XFF", 0},
+        {"hexadecimal rounds to the nearest double", "[0x20000000000001, 0x" + QString(300, 'F') + "]",
+         L(9007199254740992.0, std::numeric_limits<double>::infinity())},
         {"words", "[Infinity, -Infinity]", L(std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity())},
         {"fractions and exponents", "[0.5, -12.5e-1, 2E3, 1e+2, 007]", L(0.5, -1.25, 2000, 100, 7)},
         {"a point without digits", "[1., 1.e2]", L(1, 100)},
