@@ -10,6 +10,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
+#include "projects/DataManager.h"
 #include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/FirstRunMarker.h"
@@ -41,6 +42,9 @@ void AppDriver::resetState() {
     // The device speaks English unless a test says otherwise, whatever the machine's locale.
     Platform::setDeviceLocaleName(QStringLiteral("en_US"));
     PreferenceStore::closeAll();
+    // The project store follows the storage directory: its next use opens the file there.
+    DataManager::setStorePath({});
+    DataManager::setNotifier({});
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {
