@@ -190,3 +190,21 @@ TEST_F(StoreDamageDialogTest, TheUserIsToldInTheirLanguageAfterTheSaveMessage) {
     app().tap(dialog.okButton());
     EXPECT_FALSE(dialog.isShown()) << "the notice comes once";
 }
+
+TEST_F(StoreDamageTest, AStoreLockedByAnotherProgramIsLeftAloneAndNotTakenForDamaged) {
+    const int id = store().addProject(project(2, "{}"), "mine");
+    restart();
+    told_.clear();
+    {
+        RawDb other(path());
+        ASSERT_TRUE(other.exec("PRAGMA locking_mode=EXCLUSIVE"));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        EXPECT_TRUE(store().getProjectByModelId(2).isEmpty()) << "after the wait for the lock";
+        EXPECT_EQ(store().addProject(project(2, "{}"), "later"), -1);
+        EXPECT_TRUE(other.exec("COMMIT"));
+    }
+    EXPECT_EQ(told_, QList<Told>({{"fail to save!", true}}));
+    EXPECT_TRUE(asideFiles(dir_.path()).isEmpty());
+    restart();
+    EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{}", "mine"}}));
+}
