@@ -96,7 +96,7 @@ bool DataManager::open() {
         }
         logger(this, "the store {0} could not be read ({1}); it was moved to {2} and a fresh store is made", path,
                verdict.reason, aside);
-        pendingNotice_ = damagedNotice();
+        notice_ = std::make_shared<Notice>(Notice{damagedNotice()});
         if (!openFile(path)) return false;
         verdict = StoreFile::inspect(db_);
     }
@@ -168,17 +168,24 @@ bool DataManager::statement(const QString& sql, const QVariantList& values, cons
 
 void DataManager::tell(const QString& message, bool isWarn) {
     std::function<void()> then;
-    if (!pendingNotice_.isEmpty()) {
-        // The store's own news waits until the outcome of the save has been seen.
-        then = [notice = std::exchange(pendingNotice_, {})] { notifyUser(notice, true); };
-    }
+    // A save right after the store's own news would replace it in the dialog before it was read:
+    // the news comes again once the outcome of the save has been seen.
+    if (notice_ && !notice_->seen) then = [notice = notice_] { showNotice(notice); };
     notifyUser(message, isWarn, std::move(then));
 }
 
 void DataManager::tellPending() {
-    if (!pendingNotice_.isEmpty()) notifyUser(std::exchange(pendingNotice_, {}), true);
+    if (!notice_ || notice_->shown) return;
+    notice_->shown = true;
+    showNotice(notice_);
 }
 
+void DataManager::showNotice(const std::shared_ptr<Notice>& notice) {
+    notifyUser(notice->text, true, [notice] { notice->seen = true; });
+}
+
+// Opens the store on first use, runs the body with whether it is ready and then tells the
+// store's own news if the body told nothing.
 template <class F>
 auto DataManager::operation(F&& body) {
     auto result = body(open());

@@ -62,6 +62,7 @@ public:
     // Whether the file could be opened and made a store (false before first use).
     bool isOpen() const;
 
+    // What the user is told when the file was moved aside (in English; the dialog translates).
     static QString damagedNotice();
 
 private:
@@ -72,8 +73,15 @@ private:
     void closeConnection();
     // Prepares sql, binds values in order and runs it; a failure is logged with `what`.
     bool statement(const QString& sql, const QVariantList& values, const QString& what);
+    // News of the store itself (a file moved aside), told until the user has seen it once.
+    struct Notice {
+        QString text;
+        bool shown = false;
+        bool seen = false;
+    };
     void tell(const QString& message, bool isWarn);
     void tellPending();
+    static void showNotice(const std::shared_ptr<Notice>& notice);
     template <class F>
     auto operation(F&& body);
 
@@ -82,5 +90,5 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<QSqlQuery> query_;  // the one statement, re-prepared for every operation
     bool opened_ = false;
-    QString pendingNotice_;
+    std::shared_ptr<Notice> notice_;
 };

@@ -168,27 +168,32 @@ protected:
     }
 };
 
-TEST_F(StoreDamageDialogTest, TheUserIsToldInTheirLanguageAfterTheSaveMessage) {
+TEST_F(StoreDamageDialogTest, TheUserIsToldInTheirLanguageOnceTheSaveThatFoundItHasBeenSeen) {
     Platform::setDeviceLocaleName("de_DE");
     startApp();
     ASSERT_EQ(Translator::currentLang, "de");
     writeAll(DataManager::storePath(), "not a database at all");
     Notify& dialog = Notify::getInstance();
+    DataManager& store = DataManager::getInstance();
 
-    ASSERT_EQ(DataManager::getInstance().addProject(ProjectRow{-1, 2, "{}", {}}, "Auto"), 1);
-    ASSERT_TRUE(dialog.isShown());
-    EXPECT_EQ(dialog.messageText(), Translator::map("Save successfully."));
-    app().tap(dialog.okButton());
+    // A save checks the name first, then stores the project.
+    EXPECT_FALSE(store.haveProjectName("Auto", 2, -1));
     ASSERT_TRUE(dialog.isShown());
     EXPECT_TRUE(dialog.isWarning());
     EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
     EXPECT_NE(dialog.messageText(), DataManager::damagedNotice()) << "in German";
+    EXPECT_FALSE(store.haveProject(-1));
+    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Auto"), 1);
+    EXPECT_EQ(dialog.messageText(), Translator::map("Save successfully."));
+    app().tap(dialog.okButton());
+    ASSERT_TRUE(dialog.isShown()) << "the news the save replaced comes back";
+    EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
     app().tap(dialog.okButton());
     EXPECT_FALSE(dialog.isShown());
 
-    ASSERT_EQ(DataManager::getInstance().addProject(ProjectRow{-1, 2, "{}", {}}, "Boot"), 2);
+    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Boot"), 2);
     app().tap(dialog.okButton());
-    EXPECT_FALSE(dialog.isShown()) << "the notice comes once";
+    EXPECT_FALSE(dialog.isShown()) << "seen once, told no more";
 }
 
 TEST_F(StoreDamageTest, AStoreLockedByAnotherProgramIsLeftAloneAndNotTakenForDamaged) {
