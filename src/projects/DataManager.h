@@ -6,7 +6,7 @@
 //
 // Durability: the file is kept in WAL mode with synchronous FULL and every change is one
 // transaction, so a save that is cut off leaves the projects as they were before it. A file that
-// SQLite cannot read, or that belongs to another program, is never written to: it is moved aside
+// SQLite cannot read, or that belongs to another program, is never overwritten: it is moved aside
 // under a dated name, a fresh store takes its place and the user is told once. Reading never
 // writes.
 

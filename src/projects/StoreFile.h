@@ -1,8 +1,9 @@
 #pragma once
 // What the project store finds in its file before it trusts it, and where a file it cannot
-// trust goes. The inspection only reads: a file that belongs to nobody we know, or that SQLite
-// cannot read, is never written to. Moving aside keeps the file (and its journal files) under a
-// dated name beside it, for a person to look at, so that a fresh store can take its place.
+// trust goes. The inspection runs only reads (SQLite may still finish a transaction cut short,
+// as any reader would), so a file that belongs to nobody we know, or that SQLite cannot read,
+// is never overwritten. Moving aside keeps the file (and its journal files) under a dated name
+// beside it, for a person to look at, so that a fresh store can take its place.
 
 #include <QDateTime>
 #include <QSqlDatabase>
