@@ -15,6 +15,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/PopUpManager.h"
+#include "projects/DataManager.h"
 #include "shell/AppSettings.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/FirstRunMarker.h"
@@ -48,6 +49,9 @@ void AppDriver::resetState() {
     PreferenceStore::closeAll();
     Accelerometer::setOrientationForTests(Qt::PrimaryOrientation, Qt::PrimaryOrientation);
     DiyButtonStore::forgetKeptCopiesForTests();
+    // The project store follows the storage directory: its next use opens the file there.
+    DataManager::setStorePath({});
+    DataManager::setNotifier({});
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {

@@ -1,0 +1,26 @@
+#pragma once
+// One transaction on a database connection: begun on construction, rolled back on destruction
+// unless commit() succeeded first, so an early return or a failed statement never leaves half a
+// change behind. Never throws.
+
+#include <QSqlDatabase>
+
+class StoreTransaction final {
+public:
+    explicit StoreTransaction(QSqlDatabase db);
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    // Whether the transaction began; a statement run when it did not would commit on its own.
+    bool active() const { return active_; }
+    // Makes the change durable; false (and the change is rolled back) when the commit fails.
+    bool commit();
+    // The driver's text for the last failure of begin or commit.
+    QString errorText() const { return error_; }
+
+private:
+    QSqlDatabase db_;
+    bool active_ = false;
+    QString error_;
+};

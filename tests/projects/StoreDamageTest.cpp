@@ -1,0 +1,215 @@
+// A store file that cannot be trusted is moved aside whole and replaced by a fresh store; the
+// user hears of it once. A file that merely needs finishing is kept where it is.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+
+#include "AppTest.h"
+#include "StoreFixture.h"
+#include "platform/Platform.h"
+#include "platform/ui/Button.h"
+#include "projects/StoreFile.h"
+#include "shell/Notify.h"
+#include "shell/Translator.h"
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The bytes of a database that another program made with these statements.
+QByteArray databaseOf(const QString& folder, const QStringList& statements) {
+    const QString file = folder + "/other.db";
+    {
+        RawDb raw(file);
+        for (const QString& s : statements) EXPECT_TRUE(raw.exec(s)) << s.toStdString();
+    }
+    const QByteArray bytes = readAll(file);
+    QFile::remove(file);
+    return bytes;
+}
+
+QStringList asideFiles(const QString& folder) {
+    return QDir(folder).entryList({"Model.db.damaged-*"}, QDir::Files, QDir::Name);
+}
+}  // namespace
+
+class StoreDamageTest : public StoreTest {
+protected:
+    // The bytes of one of our stores holding a few projects over several pages.
+    QByteArray ourStore() {
+        for (int i = 0; i < 20; ++i) store().addProject(project(2, QString(1500, QChar('a' + i))), QString::number(i));
+        restart();  // the last connection folds the journal into the file
+        told_.clear();
+        const QByteArray bytes = readAll(path());
+        QFile::remove(path());
+        return bytes;
+    }
+};
+
+TEST_F(StoreDamageTest, AnUnreadableFileIsMovedAsideWholeAndAFreshStoreTakesItsPlace) {
+    const QByteArray ours = ourStore();
+    ASSERT_GT(ours.size(), 16 * 1024);
+    QByteArray garbage(6000, '\0');
+    for (int i = 0; i < garbage.size(); ++i) garbage[i] = char((i * 7919 + 13) % 251);
+    QByteArray pageOneBroken = ours;
+    pageOneBroken.replace(100, 1500, QByteArray(1500, '\xff'));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"garbage", garbage},
+        {"a text file", "projects: none\n"},
+        {"our store cut to half", ours.left(ours.size() / 2)},
+        {"our store cut inside its header", ours.left(60)},
+        {"our store with its first page overwritten", pageOneBroken},
+        {"another program's database",
+         databaseOf(dir_.path(), {"CREATE TABLE contacts (id INTEGER PRIMARY KEY, who TEXT)",
+                                  "INSERT INTO contacts (who) VALUES ('Ada')"})},
+        {"a project table of another shape",
+         databaseOf(dir_.path(), {"CREATE TABLE project (id INTEGER PRIMARY KEY, title TEXT)"})},
+    };
+    static const QRegularExpression dated(R"(^Model\.db\.damaged-\d{8}-\d{6}$)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("Model.db");
+        writeAll(file, c.bytes);
+        DataManager::setStorePath(file);
+        told_.clear();
+        log_.clear();
+
+        EXPECT_TRUE(store().getProjectByModelId(2).isEmpty());
+        EXPECT_EQ(told_, QList<Told>({{DataManager::damagedNotice(), true}}));
+        const QStringList aside = asideFiles(folder.path());
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(dated.match(aside[0]).hasMatch()) << aside[0].toStdString();
+        const QString moved = folder.filePath(aside[0]);
+        EXPECT_EQ(readAll(moved), c.bytes) << "not a byte changed";
+        EXPECT_FALSE(log_.filter(moved).isEmpty()) << "the log says where it went";
+
+        EXPECT_EQ(store().addProject(project(2, "{}"), "new"), 1);
+        restart();
+        EXPECT_EQ(store().getProjectByModelId(2).size(), 1);
+        EXPECT_EQ(told_, QList<Told>({{DataManager::damagedNotice(), true}, {"Save successfully.", false}}))
+            << "told once";
+        EXPECT_EQ(asideFiles(folder.path()).size(), 1);
+        DataManager::setStorePath(path());
+    }
+}
+
+TEST_F(StoreDamageTest, AFileThatOnlyNeedsItsTablesIsKeptWhereItIs) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"an empty file", {}},
+        {"a store whose making stopped after the model table",
+         databaseOf(dir_.path(),
+                    {"CREATE TABLE model (modelId INTEGER PRIMARY KEY AUTOINCREMENT, icon INT, type INT, name CHAR(50))"})},
+        {"a store with a table of a later version beside ours",
+         databaseOf(dir_.path(), {"CREATE TABLE project (projectId INTEGER PRIMARY KEY AUTOINCREMENT, modelId INT, "
+                                  "json TEXT, name CHAR(50))",
+                                  "INSERT INTO project (modelId, json, name) VALUES (2, '{}', 'kept')",
+                                  "CREATE TABLE settings (k TEXT, v TEXT)"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("Model.db");
+        writeAll(file, c.bytes);
+        DataManager::setStorePath(file);
+        told_.clear();
+
+        const int id = store().addProject(project(2, "{}"), "new");
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(told_, QList<Told>({{"Save successfully.", false}}));
+        EXPECT_TRUE(asideFiles(folder.path()).isEmpty());
+        const QList<ProjectRow> rows = store().getProjectByModelId(2);
+        EXPECT_EQ(rows.last(), ProjectRow({id, 2, "{}", "new"}));
+        DataManager::setStorePath(path());
+    }
+}
+
+TEST_F(StoreDamageTest, TwoDamagedFilesInOneSecondBothStay) {
+    const QDateTime when(QDate(2026, 12, 24), QTime(11, 30, 0));
+    writeAll(path(), "first");
+    writeAll(path() + "-wal", "its wal");
+    QString error;
+    const QString first = StoreFile::moveAside(path(), when, &error);
+    writeAll(path(), "second");
+    const QString second = StoreFile::moveAside(path(), when, &error);
+    EXPECT_EQ(first, path() + ".damaged-20261224-113000");
+    EXPECT_EQ(second, path() + ".damaged-20261224-113000-2");
+    EXPECT_EQ(readAll(first), "first");
+    EXPECT_EQ(readAll(first + "-wal"), "its wal");
+    EXPECT_EQ(readAll(second), "second");
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(path() + "-wal"));
+}
+
+// The notice reaches the real dialog, translated, after the outcome of the save that found it.
+class StoreDamageDialogTest : public AppTest {
+protected:
+    void TearDown() override {
+        Platform::setDeviceLocaleName({});
+        AppTest::TearDown();
+    }
+};
+
+TEST_F(StoreDamageDialogTest, TheUserIsToldInTheirLanguageOnceTheSaveThatFoundItHasBeenSeen) {
+    Platform::setDeviceLocaleName("de_DE");
+    startApp();
+    ASSERT_EQ(Translator::currentLang, "de");
+    writeAll(DataManager::storePath(), "not a database at all");
+    Notify& dialog = Notify::getInstance();
+    DataManager& store = DataManager::getInstance();
+
+    // A save checks the name first, then stores the project.
+    EXPECT_FALSE(store.haveProjectName("Auto", 2, -1));
+    ASSERT_TRUE(dialog.isShown());
+    EXPECT_TRUE(dialog.isWarning());
+    EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
+    EXPECT_NE(dialog.messageText(), DataManager::damagedNotice()) << "in German";
+    EXPECT_FALSE(store.haveProject(-1));
+    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Auto"), 1);
+    EXPECT_EQ(dialog.messageText(), Translator::map("Save successfully."));
+    app().tap(dialog.okButton());
+    ASSERT_TRUE(dialog.isShown()) << "the news the save replaced comes back";
+    EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
+    app().tap(dialog.okButton());
+    EXPECT_FALSE(dialog.isShown());
+
+    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Boot"), 2);
+    app().tap(dialog.okButton());
+    EXPECT_FALSE(dialog.isShown()) << "seen once, told no more";
+}
+
+TEST_F(StoreDamageTest, AStoreLockedByAnotherProgramIsLeftAloneAndNotTakenForDamaged) {
+    const int id = store().addProject(project(2, "{}"), "mine");
+    restart();
+    told_.clear();
+    {
+        RawDb other(path());
+        ASSERT_TRUE(other.exec("PRAGMA locking_mode=EXCLUSIVE"));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+        EXPECT_TRUE(store().getProjectByModelId(2).isEmpty()) << "after the wait for the lock";
+        EXPECT_EQ(store().addProject(project(2, "{}"), "later"), -1);
+        EXPECT_TRUE(other.exec("COMMIT"));
+    }
+    EXPECT_EQ(told_, QList<Told>({{"fail to save!", true}}));
+    EXPECT_TRUE(asideFiles(dir_.path()).isEmpty());
+    restart();
+    EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{}", "mine"}}));
+}
