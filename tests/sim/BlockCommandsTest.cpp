@@ -52,9 +52,13 @@ QString expectedValue(const QString& op) {
 
 TEST_F(RobotTest, EveryBlockCommandIsUnderstoodAndAnsweredOnce) {
     QStringList puzzled;
-    const DebugLog::Sink before = DebugLog::setSink([&](const QString& line) {
+    // Restores the log's sink however the test ends.
+    struct Listen {
+        DebugLog::Sink before;
+        ~Listen() { DebugLog::setSink(before); }
+    } listen{DebugLog::setSink([&](const QString& line) {
         if (line.contains("does not understand")) puzzled << line;
-    });
+    })};
     for (const QString model : {"Tarvik", "Pimlo", "Quillet"}) {
         const auto table = PrimObjectFactor::forModel(model);
         connect(model);
@@ -73,6 +77,5 @@ TEST_F(RobotTest, EveryBlockCommandIsUnderstoodAndAnsweredOnce) {
         link->disable();
         stepSeconds(2.5);
     }
-    DebugLog::setSink(before);
     EXPECT_TRUE(puzzled.isEmpty()) << puzzled.join("\n").toStdString();
 }
