@@ -38,7 +38,6 @@ public:
     // The layout: the arena's floor, the boxes, the centre line of the closed track, the lamp.
     QRectF arena() const;
     const QList<QRectF>& obstacles() const { return obstacles_; }
-    void setObstacles(const QList<QRectF>& boxes) { obstacles_ = boxes; }
     const QPolygonF& track() const { return track_; }
     QPointF lamp() const { return lamp_; }
 
