@@ -132,6 +132,17 @@ TEST_F(SensorRepliesTest, PimloRepliesComeInTheOrderOfTheQueries) {
     EXPECT_EQ(replies, (QStringList{"true", "false"}));
 }
 
+TEST_F(SensorRepliesTest, APimloQueryDuringANoteIsAnsweredAfterTheNote) {
+    VirtualRobot* robot = connect("Pimlo");
+    robot->state().place(0, 85, 90, FrameClock::shared().now());
+    link->writeCharacteristic("{BEEPS[440][1]}");
+    link->writeCharacteristic("{OA[?]}");
+    stepSeconds(0.9);
+    EXPECT_TRUE(replies.isEmpty());
+    stepSeconds(0.5);
+    EXPECT_EQ(replies, (QStringList{"ok", "true"}));
+}
+
 // What a program does with the answers: drive ahead, ask about obstacles until there is one,
 // then stop in front of it.
 TEST_F(SensorRepliesTest, AProgramCanDriveUntilItSeesTheBox) {
