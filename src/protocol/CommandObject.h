@@ -4,9 +4,9 @@
 // an object member by member and send toJson() unchanged.
 //
 // The text is compact (no spaces, no line ends), members in the order H, N, D1, D2, …, T.
-// Integers are written without a decimal point, other numbers in the shortest form that reads
-// back to the same double, a number that is not finite as null, text as a JSON string and a
-// Boolean as true or false.
+// Numbers are written as NumberText writes them (integers without a decimal point, the shortest
+// digits that read back to the same double, 1e+21 and 1e-7 in exponent form), a number that is
+// not finite as null, text as a JSON string and a Boolean as true or false.
 
 #include <QString>
 #include <optional>

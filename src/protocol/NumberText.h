@@ -1,7 +1,7 @@
 #pragma once
-// Numbers to text and text to numbers, the one way for the whole app. Both directions follow
-// the rules of ECMAScript, which the robots' firmware and the project files were written
-// against:
+// Numbers to text and text to numbers, the one way for the whole app, so a number typed into a
+// block, sent to a robot and written to a project file reads the same everywhere. Both
+// directions follow ECMAScript 5.1 (Number::toString and ToNumber):
 //  - fromNumber: the shortest digits that read back to the same double; plain notation from
 //    1e-6 up to below 1e21 (0.000001, 123, 1.5), exponent notation outside (1e-7, 1.5e+21);
 //    "-0" is written "0"; "NaN", "Infinity" and "-Infinity" for the values that are no number.
@@ -9,7 +9,7 @@
 //    with an optional sign, point and exponent ("-1.5e3", ".5", "5."), "Infinity" with an
 //    optional sign, and "0x" hexadecimal without a sign. Anything else is NaN: "1a", "0x",
 //    "infinity", "-0x10". A leading zero does not make a number octal ("010" is 10), and the
-//    binary and octal prefixes "0b" and "0o" are not read.
+//    binary and octal prefixes "0b" and "0o" of later editions are not read.
 //
 // Values as blocks hand them round (a QVariant) convert by the same rules: a Boolean is 1 or 0
 // and reads as "true" or "false", no value (an invalid QVariant) is NaN and reads as "".

@@ -1,21 +1,19 @@
 #pragma once
 // What a virtual robot is doing and where it is: wheel speeds, servos, lights, buzzer, mode,
-// threshold and a position in a small square arena with a black line down its middle. The
-// position is brought up to date from the wheel speeds whenever it is read or the wheels
-// change, so nothing runs per frame.
+// threshold, and its world (World: arena, boxes, line track, pose). The robot moves its pose
+// on every frame; the pose is also brought up to date whenever a sensor is read or the wheels
+// change, so readings never lag behind the commands.
 
 #include <QColor>
 #include <QString>
 #include <array>
 
+#include "sim/World.h"
+
 class RobotState {
 public:
-    // The arena is a square of this side (cm), centred on the origin; the black line is x = 0.
-    static constexpr double arenaSide = 300;
-    static constexpr double lineHalfWidth = 1.5;
     // Wheel speed 255 moves a wheel this far per second (cm).
     static constexpr double fullSpeedCmPerSec = 30;
-    static constexpr double wheelBase = 12;
 
     RobotState();
 
@@ -27,15 +25,18 @@ public:
     // Brings the position up to `nowMs`.
     void advanceTo(qint64 nowMs);
     void place(double x, double y, double headingDeg, qint64 nowMs);
-    double x() const { return x_; }
-    double y() const { return y_; }
+    double x() const { return world_.pose().x; }
+    double y() const { return world_.pose().y; }
     // Degrees, 90 = towards +y.
-    double heading() const { return heading_; }
+    double heading() const { return world_.pose().heading; }
 
-    // Distance from the front to the wall ahead (cm), as an ultrasonic sensor reads it.
-    double distanceAhead() const;
+    World& world() { return world_; }
+    const World& world() const { return world_; }
+
+    // Distance from the front to the wall or box ahead (cm), as an ultrasonic sensor reads it.
+    double distanceAhead() const { return world_.distanceAhead(); }
     // Whether a line sensor `lateralCm` to the right of the centre line sees black.
-    bool seesLine(double lateralCm) const;
+    bool seesLine(double lateralCm) const { return world_.seesLine(lateralCm); }
 
     // The rest is plain settings the commands change.
     QString mode = QStringLiteral("idle");
@@ -47,7 +48,6 @@ public:
     int buzzerHz = 0;
     int volume = 5;
     int threshold = 0;
-    bool pickedUp = false;
     // The last action that is neither driving nor a setting ("dance", "sing", ...).
     QString action;
 
@@ -56,6 +56,6 @@ public:
 
 private:
     int left_ = 0, right_ = 0;
-    double x_ = 0, y_ = -100, heading_ = 90;
+    World world_;
     qint64 since_ = 0;
 };

@@ -28,7 +28,12 @@ void VirtualPimlo::handleMessage(const QString& text) {
         return;
     }
     // The run-start and stop command is the one the robot does not answer.
-    if (name != QLatin1String("CLEAR")) reply(value, extraMs);
+    if (name == QLatin1String("CLEAR")) return;
+    // Replies carry no serial, so one never overtakes the one before: a query sent during a
+    // note is answered after the note's own reply.
+    const qint64 due = std::max(now() + replyDelayMs + extraMs, lastReplyDue_);
+    lastReplyDue_ = due;
+    reply(value, due - now() - replyDelayMs);
 }
 
 void VirtualPimlo::turn(int code, int s, const QString& source) {

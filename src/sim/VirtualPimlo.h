@@ -1,7 +1,8 @@
 #pragma once
 // The virtual Pimlo: bracket texts "{NAME[field]…}" of its blocks and its remote. Every command
 // but CLEAR is answered with a bare value: "true" or "false" for the sensor queries, "ok"
-// otherwise, after the sound or light has run where the command has a duration.
+// otherwise, after the sound or light has run where the command has a duration, and always in
+// the order the commands came.
 
 #include "sim/VirtualRobot.h"
 
@@ -27,6 +28,7 @@ private:
     void wheel(int which, int mode, int value);
     static qint64 millis(const QString& seconds);
 
+    qint64 lastReplyDue_ = 0;
     quint64 soundGeneration_ = 0;
     quint64 lightGeneration_ = 0;
 };

@@ -97,7 +97,7 @@ VirtualQuillet::Outcome VirtualQuillet::command(int n, const QJsonObject& o) {
         understood(QStringLiteral("line query: ") + out.value);
         break;
     case 23:
-        out.value = yesNo(state_.pickedUp);
+        out.value = yesNo(state_.world().pickedUp);
         understood(QStringLiteral("pick-up query: ") + out.value);
         break;
     default:

@@ -16,7 +16,10 @@ quint64 seedFor(const QString& identifier) {
 
 VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString& moduleName, const QString& identifier)
     : QObject(central), central_(central), model_(std::move(model)), device_{identifier, moduleName},
-      rngState_(seedFor(identifier)) {}
+      rngState_(seedFor(identifier)) {
+    // The robot rolls on through its world every frame, so a view sees it move.
+    FrameClock::shared().onFrame([this] { state_.advanceTo(now()); }, this);
+}
 
 VirtualRobot::~VirtualRobot() {
     if (pauseCall_) FrameClock::shared().cancel(pauseCall_);

@@ -1,4 +1,4 @@
-// Numbers to text and back, against what an ECMAScript engine gives for String(x) and Number(s).
+// Numbers to text and back, against what ECMAScript 5.1 gives for String(x) and Number(s).
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>

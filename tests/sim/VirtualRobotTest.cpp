@@ -57,8 +57,8 @@ bool any(const RobotState&) { return true; }
 
 TEST_F(RobotTest, EachModelAnswersAndActsAsItsRobotDoes) {
     const QList<Exchange> cases = {
-        // It starts 245 cm from the wall ahead, on the black line.
-        {"Tarvik", R"({"H":7,"N":21,"D1":2})", {"7_245"}, any},
+        // It starts on the black line, 194 cm from the box ahead.
+        {"Tarvik", R"({"H":7,"N":21,"D1":2})", {"7_194"}, any},
         {"Tarvik", R"({"H":3,"N":40,"D1":3,"D2":200})", {"3_ok"}, [](const RobotState& s) { return s.leftSpeed() == 200 && s.rightSpeed() == 200; }},
         {"Tarvik", R"({"H":8,"N":21,"D1":1})", {"8_false"}, any},
         {"Tarvik", R"({"H":9,"N":22,"D1":1})", {"9_true"}, any},
