@@ -215,6 +215,11 @@ void Interpreter::bindOp(Block* b) {
         b->opFunction = [man](Block* blk) { return man->primExtensionOp(blk); };
         return;
     }
+    auto maker = primMakers_.constFind(b->op);
+    if (maker != primMakers_.constEnd()) {
+        b->opFunction = maker.value()();
+        return;
+    }
     auto it = primTable_.constFind(b->op);
     if (it != primTable_.constEnd()) {
         b->opFunction = it.value();
@@ -258,8 +263,17 @@ QVariant Interpreter::arg(Block* b, int i) {
 }
 
 double Interpreter::numarg(Block* b, int i) {
-    const double n = NumberText::toNumber(arg(b, i));
+    const Block::Arg a = b->getNormalizedArg(i);
+    // A slot's value is read in place: no copy on the hot path.
+    const double n = a.slot ? NumberText::toNumber(a.slot->argValue)
+                     : a.block ? NumberText::toNumber(evalCmd(a.block))
+                               : std::numeric_limits<double>::quiet_NaN();
     return std::isnan(n) ? 0.0 : n;
+}
+
+QString Interpreter::textOf(const QVariant& x) {
+    if (x.typeId() == QMetaType::QString) return *static_cast<const QString*>(x.constData());
+    return NumberText::toText(x);
 }
 
 double Interpreter::asNumber(const QVariant& x) {
@@ -464,19 +478,79 @@ QVariant Interpreter::forLoop(Block* b) {
 // Variables
 
 void Interpreter::addVariablePrims() {
-    addPrim(QStringLiteral("readVariable"), [this](Block* b) {
-        Variable* v = varNamed(b->spec);
-        return v ? v->value : QVariant(0.0);
-    });
-    addPrim(QStringLiteral("setVar:to:"), [this](Block* b) {
-        if (Variable* v = varNamed(NumberText::toText(arg(b, 0)))) v->value = arg(b, 1);
-        return QVariant();
-    });
-    addPrim(QStringLiteral("changeVar:by:"), [this](Block* b) {
-        if (Variable* v = varNamed(NumberText::toText(arg(b, 0))))
-            v->value = NumberText::toNumber(v->value) + numarg(b, 1);
-        return QVariant();
-    });
+    enum { Read, Set, Change };
+    primMakers_.insert(QStringLiteral("readVariable"), [this] { return variablePrim(Read); });
+    primMakers_.insert(QStringLiteral("setVar:to:"), [this] { return variablePrim(Set); });
+    primMakers_.insert(QStringLiteral("changeVar:by:"), [this] { return variablePrim(Change); });
+}
+
+// Each variable block keeps the variable it found, with the name and program generation it was
+// found for, and looks it up again only when one of them changed (the user picked another
+// name, a project was installed).
+Interpreter::Prim Interpreter::variablePrim(int kind) {
+    struct Found {
+        QString name;
+        Variable* var = nullptr;
+        ProgramObj* program = nullptr;
+        quint64 generation = 0;
+    };
+    auto found = std::make_shared<Found>();
+    auto lookUp = [this, found](const QString& name) -> Variable* {
+        Thread* t = activeThread_;
+        ProgramObj* program = t ? t->target : nullptr;
+        if (!program) return nullptr;
+        // The same text as last time is usually the very same string.
+        if (found->var && found->program == program && found->generation == program->generation &&
+            ((name.constData() == found->name.constData() && name.size() == found->name.size()) || found->name == name))
+            return found->var;
+        found->var = program->cachedVar(name);
+        found->name = name;
+        found->program = program;
+        found->generation = program->generation;
+        return found->var;
+    };
+    switch (kind) {
+    case 0:
+        return [lookUp](Block* b) {
+            Variable* v = lookUp(b->spec);
+            return v ? v->value : QVariant(0.0);
+        };
+    case 1:
+        return [this, lookUp](Block* b) {
+            if (Variable* v = lookUp(textOf(arg(b, 0)))) v->value = arg(b, 1);
+            return QVariant();
+        };
+    default: {
+        // The amount's text is read once while it stays the same text.
+        struct Amount {
+            QString text;
+            double value = 0;
+        };
+        auto amount = std::make_shared<Amount>();
+        return [this, lookUp, amount](Block* b) {
+            const Block::Arg name = b->getNormalizedArg(0);
+            Variable* v = name.slot && name.slot->argValue.typeId() == QMetaType::QString
+                              ? lookUp(*static_cast<const QString*>(name.slot->argValue.constData()))
+                              : lookUp(textOf(arg(b, 0)));
+            if (!v) return QVariant();
+            const Block::Arg a = b->getNormalizedArg(1);
+            double by;
+            if (a.slot && a.slot->argValue.typeId() == QMetaType::QString) {
+                const QString& text = *static_cast<const QString*>(a.slot->argValue.constData());
+                if (text.constData() != amount->text.constData() || text.size() != amount->text.size()) {
+                    amount->text = text;
+                    const double n = NumberText::toNumber(QStringView(text));
+                    amount->value = std::isnan(n) ? 0.0 : n;
+                }
+                by = amount->value;
+            } else {
+                by = numarg(b, 1);
+            }
+            v->value = NumberText::toNumber(v->value) + by;
+            return QVariant();
+        };
+    }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

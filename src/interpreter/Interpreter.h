@@ -63,6 +63,8 @@ public:
     QVariant arg(Block* b, int i);
     // `arg` as a number by ToNumber; no number gives 0.
     double numarg(Block* b, int i);
+    // The text of a value; a text value is handed back without a copy.
+    static QString textOf(const QVariant& x);
     // NaN for text without a digit, otherwise ToNumber.
     static double asNumber(const QVariant& x);
     // The truth of a condition's raw value: false, 0, NaN, "" and none are false.
@@ -98,12 +100,15 @@ private:
     QVariant forLoop(Block* b);
     QVariant getParam(Block* b);
     Variable* varNamed(const QString& name);
+    Prim variablePrim(int kind);
     void removeThread(Thread* t);
 
     CodingApp* app_;
     std::unique_ptr<BlockExecuteManager> blockExecuteMan_;
     std::unique_ptr<Primitives> primitives_;
     QHash<QString, Prim> primTable_;
+    // Run operations that keep state of their own block (a variable at hand): made per block.
+    QHash<QString, std::function<Prim()>> primMakers_;
     std::vector<std::unique_ptr<Thread>> threads_;
     std::vector<std::unique_ptr<Thread>> retired_;
     Thread* activeThread_ = nullptr;

@@ -54,6 +54,7 @@ Block* ProgramObj::lookupProcedure(const QString& name) const {
 }
 
 void ProgramObj::clearCaches() {
+    ++generation;
     varCache.clear();
     procCache.clear();
 }
@@ -71,6 +72,7 @@ void ProgramObj::deleteScripts() {
 }
 
 void ProgramObj::clearVariables() {
+    ++generation;
     varCache.clear();
     variables_.clear();
 }

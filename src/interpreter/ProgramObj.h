@@ -31,6 +31,9 @@ public:
     QHash<QString, Variable*> varCache;
     QHash<QString, Block*> procCache;
     bool isStage = false;
+    // Moves on whenever cached variables may have gone stale (caches cleared, variables dropped),
+    // so blocks that keep a variable at hand know to look it up again.
+    quint64 generation = 0;
 
     // The variables in creation or file order; owned here.
     const std::vector<std::unique_ptr<Variable>>& variables() const { return variables_; }

@@ -16,7 +16,8 @@ bool isTrimmed(QChar c) {
     case 0xA0: case 0xFEFF: case 0x2028: case 0x2029:
         return true;
     default:
-        return c.category() == QChar::Separator_Space;
+        // Below 0x80 only the cases above are white space.
+        return c.unicode() >= 0x80 && c.category() == QChar::Separator_Space;
     }
 }
 
@@ -123,6 +124,24 @@ double NumberText::toNumber(QStringView text) {
     while (to > from && isTrimmed(text[to - 1])) --to;
     if (from == to) return 0;
 
+    // Plain whole numbers of up to 15 digits, the usual content of a number slot, are exact
+    // without the general reader.
+    {
+        qsizetype i = from;
+        const bool negative = text[i] == QLatin1Char('-');
+        if (negative || text[i] == QLatin1Char('+')) ++i;
+        if (i < to && to - i <= 15) {
+            double whole = 0;
+            qsizetype k = i;
+            for (; k < to; ++k) {
+                const char16_t c = text[k].unicode();
+                if (c < u'0' || c > u'9') break;
+                whole = whole * 10 + (c - u'0');
+            }
+            if (k == to) return negative ? -whole : whole;
+        }
+    }
+
     std::string s;
     s.reserve(size_t(to - from));
     for (qsizetype i = from; i < to; ++i) {
@@ -154,8 +173,11 @@ bool NumberText::isNumber(const QVariant& value) {
 }
 
 double NumberText::toNumber(const QVariant& value) {
-    if (!value.isValid()) return noNumber;
-    if (value.typeId() == QMetaType::Bool) return value.toBool() ? 1 : 0;
+    const int type = value.typeId();
+    if (type == QMetaType::QString) return toNumber(QStringView(*static_cast<const QString*>(value.constData())));
+    if (type == QMetaType::Double) return *static_cast<const double*>(value.constData());
+    if (type == QMetaType::UnknownType) return noNumber;
+    if (type == QMetaType::Bool) return value.toBool() ? 1 : 0;
     if (isNumber(value)) return value.toDouble();
     return toNumber(QStringView(value.toString()));
 }
