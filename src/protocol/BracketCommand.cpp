@@ -1,6 +1,6 @@
 #include "protocol/BracketCommand.h"
 
-#include "protocol/CommandObject.h"
+#include "protocol/NumberText.h"
 
 BracketCommand& BracketCommand::field(unsigned value) {
     fields_ << QString::number(value);
@@ -8,8 +8,8 @@ BracketCommand& BracketCommand::field(unsigned value) {
 }
 
 BracketCommand& BracketCommand::field(double value) {
-    // The shortest decimal form: 0.25 stays 0.25, 255.0 becomes 255.
-    fields_ << CommandObject::writeNumber(value);
+    // The app's number text: 0.25 stays 0.25, 255.0 becomes 255, no number is "NaN".
+    fields_ << NumberText::fromNumber(value);
     return *this;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bracket command of the Pimlo: "{" name, one or more "[" value "]" fields, "}", plain ASCII
 // with no spaces, separators or line end, such as {TURNS[1][255][2]}. Values are unsigned
-// integers without leading zeros or decimal fractions with a leading digit (0.25).
+// integers without leading zeros or numbers in the app's number text (0.25, NaN).
 
 #include <QString>
 #include <QStringList>

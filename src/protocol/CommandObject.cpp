@@ -1,7 +1,8 @@
 #include "protocol/CommandObject.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "protocol/NumberText.h"
 
 CommandObject& CommandObject::serial(quint32 h) {
     H = h;
@@ -23,17 +24,20 @@ CommandObject& CommandObject::data(const QString& value) {
     return *this;
 }
 
+CommandObject& CommandObject::data(bool value) {
+    D.emplace_back(value);
+    return *this;
+}
+
 CommandObject& CommandObject::duration(const Value& t) {
     T = t;
     return *this;
 }
 
 QString CommandObject::writeNumber(double value) {
+    // JSON has no NaN or infinity; every other number is written as the app writes numbers.
     if (!std::isfinite(value)) return QStringLiteral("null");
-    // Shortest text that reads back to the same double; whole numbers come out without a point.
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
-    return QString::fromLatin1(buf, int(res.ptr - buf));
+    return NumberText::fromNumber(value);
 }
 
 QString CommandObject::writeString(const QString& text) {
@@ -64,6 +68,7 @@ QString CommandObject::writeString(const QString& text) {
 QString CommandObject::writeValue(const Value& value) {
     if (const auto* i = std::get_if<qint64>(&value)) return QString::number(*i);
     if (const auto* d = std::get_if<double>(&value)) return writeNumber(*d);
+    if (const auto* b = std::get_if<bool>(&value)) return *b ? QStringLiteral("true") : QStringLiteral("false");
     return writeString(std::get<QString>(value));
 }
 

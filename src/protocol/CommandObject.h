@@ -5,7 +5,8 @@
 //
 // The text is compact (no spaces, no line ends), members in the order H, N, D1, D2, …, T.
 // Integers are written without a decimal point, other numbers in the shortest form that reads
-// back to the same double, a number that is not finite as null, and text as a JSON string.
+// back to the same double, a number that is not finite as null, text as a JSON string and a
+// Boolean as true or false.
 
 #include <QString>
 #include <optional>
@@ -14,8 +15,8 @@
 
 class CommandObject {
 public:
-    // A data or duration value: a whole number, a real or a text.
-    using Value = std::variant<qint64, double, QString>;
+    // A data or duration value: a whole number, a real, a text or a Boolean.
+    using Value = std::variant<qint64, double, QString, bool>;
 
     explicit CommandObject(qint64 n) : N(n) {}
 
@@ -28,6 +29,7 @@ public:
     CommandObject& data(double value);
     CommandObject& data(const QString& value);
     CommandObject& data(const char* value) { return data(QString::fromUtf8(value)); }
+    CommandObject& data(bool value);
     // The duration member; absent unless set.
     CommandObject& duration(const Value& t);
 

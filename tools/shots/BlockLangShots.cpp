@@ -1,0 +1,44 @@
+// The block icons as blocks show them: on a strip of each category's colour, at display scale,
+// beside a label in the block face's size, so that size and contrast can be judged.
+#include <QColor>
+
+#include "blocklang/Specs.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TextField.h"
+#include "shell/Globals.h"
+#include "shell/Root.h"
+#include "tools/shots/ShotRunner.h"
+
+namespace {
+RegisterShots blockIcons("blocklang", [](ShotContext& c) {
+    if (!c.start()) return;
+    const qreal k = Globals::scale;
+    auto* page = new Node;
+    page->addChild(new Quad(Globals::ScreenWidth, Globals::ScreenHeight, QColor("#eef8ff")));
+    const QStringList icons{"greenFlag", "stop", "turnLeft", "turnRight"};
+    TextFormat f;
+    f.size = 10 * k;
+    f.color = QColor("#ffffff");
+    f.align = Qt::AlignLeft | Qt::AlignVCenter;
+    qreal y = 12 * k;
+    for (const CategoryEntry& cat : Specs::categories()) {
+        auto* strip = new Quad(360 * k, 34 * k, QColor::fromRgb(QRgb(cat.color)), page);
+        strip->setCornerRadius(4 * k);
+        strip->setXY(12 * k, y);
+        qreal x = 8 * k;
+        for (const QString& name : icons) {
+            Image* icon = Specs::IconNamed(name);
+            icon->setXY(x, 7 * k);
+            strip->addChild(icon);
+            auto* word = new TextField(50 * k, 25 * k, name, f, strip);
+            word->setXY(x + 22 * k, 4 * k);
+            x += 86 * k;
+        }
+        y += 44 * k;
+    }
+    c.app().root()->addChild(page);
+    c.save("blocklang-icons");
+    page->removeFromParent(true);
+});
+}  // namespace
