@@ -26,6 +26,8 @@ Block::Block(const QString& spec_, const QString& type_, int color, const QStrin
 
 Block::Block(const BlockSpec& row, int color) : Block(row.spec, row.type, color, row.op, row.defaults) {}
 
+Block::Block(const BlockSpec& row) : Block(row, Specs::blockColor(row.category)) {}
+
 Block::~Block() {
     deleting_ = true;
     if (parent_ && !parent_->deleting_) detachFromParent();
@@ -123,10 +125,7 @@ QString Block::unescape(const QString& token) {
     return out;
 }
 
-bool Block::isIconName(const QString& name) {
-    return name == QLatin1String("greenFlag") || name == QLatin1String("stop") || name == QLatin1String("turnLeft") ||
-           name == QLatin1String("turnRight");
-}
+bool Block::isIconName(const QString& name) { return Specs::hasIcon(name); }
 
 BlockArg* Block::makeSlot(const QString& token) const {
     if (token.size() < 2 || token[0] != QLatin1Char('%')) return nullptr;

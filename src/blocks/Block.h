@@ -24,6 +24,7 @@
 #include <functional>
 
 #include "blocklang/BlockSpec.h"
+#include "blocklang/Specs.h"
 
 class BlockArg;
 class BlockView;
@@ -53,8 +54,8 @@ public:
 
     static constexpr int kDefaultColor = 0xD00000;
     static constexpr int kHeadless = -1;
-    static constexpr int kProcedureColor = 0x632D99;
-    static constexpr int kParameterColor = 0x5947B1;
+    static constexpr int kProcedureColor = Specs::procedureColor;
+    static constexpr int kParameterColor = Specs::parameterColor;
 
     // Whether an op is a robot command of the current model; set by whoever makes the
     // interpreter. Unset: no op is.
@@ -62,7 +63,8 @@ public:
 
     explicit Block(const QString& spec, const QString& type = QStringLiteral(" "), int color = kDefaultColor,
                    const QString& op = QStringLiteral("0"), const QVariantList& defaults = {});
-    // A block of a table row in the given colour (the row's category colour).
+    // A block of a table row, in its category's colour or the given one.
+    explicit Block(const BlockSpec& row);
     Block(const BlockSpec& row, int color);
     ~Block();
     Block(const Block&) = delete;

@@ -50,7 +50,7 @@ public:
     static constexpr int NotchR1 = 46;
     static constexpr int NotchR2 = 50;
     static constexpr int FeedbackColor = 0x6699FF;
-    static constexpr int ProcedureColor = 0x632D99;
+    static constexpr int ProcedureColor = 0x632D99;  // the procedure colour of the block tables
 
     explicit BlockShape(int kind = RectShape, int color = 0xFFFFFF, bool isArg = false, Node* parent = nullptr);
     ~BlockShape() override;

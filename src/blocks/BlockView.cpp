@@ -11,7 +11,8 @@
 #include "platform/FontRegistration.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
-#include "platform/ui/UiSkin.h"
+#include "blocklang/Specs.h"
+#include "shell/Globals.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ void BlockView::rebuildItems() {
         switch (item.kind) {
         case Block::Item::Label: n = makeLabel(item.text); break;
         case Block::Item::Icon: {
-            n = UiSkin::image(QStringLiteral("BlockIcon_") + item.text);
+            Image* icon = Globals::GetSwf(QStringLiteral("UI")) ? Specs::IconNamed(item.text) : nullptr;
+            n = icon ? icon : new Image;
             n->setTouchable(false);
             break;
         }
