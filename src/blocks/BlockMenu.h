@@ -24,7 +24,7 @@ public:
 
     static constexpr qreal kGap = 5;
     static constexpr qreal kMarginLeft = 20, kMarginRight = 10, kMarginY = 5;
-    static constexpr qreal kRowHeight = 34;
+    static constexpr qreal kRowHeight = 44;  // the kit row art's own height
     static constexpr qreal kFontSize = 18;
 
     BlockMenu();

@@ -164,6 +164,8 @@ void BlockView::rebuildItems() {
         case Block::Item::Label: n = makeLabel(item.text); break;
         case Block::Item::Icon: {
             Image* icon = Globals::GetSwf(QStringLiteral("UI")) ? Specs::IconNamed(item.text) : nullptr;
+            // Blocks live in display units; whoever shows them applies the display scale once.
+            if (icon && Globals::scale > 0) icon->setScales(icon->scaleX() / Globals::scale, icon->scaleY() / Globals::scale);
             n = icon ? icon : new Image;
             n->setTouchable(false);
             break;
