@@ -275,7 +275,8 @@ void BlockShape::redraw() {
 
     const qreal ratio = pixelRatio() / 2;  // pixels per drawing unit: the picture is shown at half size
     const qreal px = std::max<qreal>(ratio, 1);
-    QPixmap pic(std::max(1, int(std::ceil(picW_ * px))), std::max(1, int(std::ceil(picH_ * px))));
+    QImage pic(std::max(1, int(std::ceil(picW_ * px))), std::max(1, int(std::ceil(picH_ * px))),
+               QImage::Format_ARGB32_Premultiplied);
     pic.setDevicePixelRatio(px);
     pic.fill(Qt::transparent);
     {
@@ -287,16 +288,14 @@ void BlockShape::redraw() {
             g.drawPath(path_);
         } else {
             const int fill = kind_ == ProcHatShape ? ProcedureColor : color;
-            // A soft light from above and a darker rim: the bevel of the house style.
+            // A soft light from above, over a flat fill. No rim: stroking costs more than the
+            // whole fill, and the colours alone set blocks and slots apart.
             QLinearGradient shade(0, 0, 0, std::max<qreal>(picH_, 1));
             shade.setColorAt(0, rgb(Color::scaleBrightness(fill, 1.08)));
             shade.setColorAt(std::min<qreal>(1, 24 / std::max<qreal>(picH_, 1)), rgb(fill));
             shade.setColorAt(1, rgb(fill));
+            g.setPen(Qt::NoPen);
             g.setBrush(shade);
-            const bool white = fill == 0xFFFFFF;
-            QPen rim(rgb(white ? 0xB8C2CC : Color::scaleBrightness(fill, 0.78), isArg_ ? 0.9 : 0.8), isArg_ ? 1.2 : 1.5);
-            rim.setJoinStyle(Qt::RoundJoin);
-            g.setPen(rim);
             g.drawPath(path_);
             if (!band_.isEmpty()) {
                 g.setBrush(rgb(0x8E2EC2));
@@ -325,7 +324,7 @@ void BlockShape::redraw() {
 
 void BlockShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (picture_.isNull()) return;
-    painter->drawPixmap(QRectF(0, 0, picW_, picH_), picture_, QRectF(QPointF(0, 0), picture_.size()));
+    painter->drawImage(QRectF(0, 0, picW_, picH_), picture_, QRectF(QPointF(0, 0), picture_.size()));
 }
 
 bool BlockShape::hitsLocal(QPointF local) const { return path_.contains(local) || boundingRect().contains(local); }

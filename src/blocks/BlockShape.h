@@ -10,7 +10,7 @@
 // while it is on: switching it is a visibility change and one repaint of the block's area.
 
 #include <QPainterPath>
-#include <QPixmap>
+#include <QImage>
 
 #include "platform/display/Node.h"
 
@@ -95,7 +95,7 @@ public:
     void redraw();
     // How many pictures this outline has made (layout passes that changed it).
     int rasterCount() const { return rasterCount_; }
-    const QPixmap& picture() const { return picture_; }
+    const QImage& picture() const { return picture_; }
     const QPainterPath& path() const { return path_; }
 
     void setGlow(bool on);
@@ -122,7 +122,7 @@ private:
     QPainterPath path_;
     QPainterPath band_;   // the procedure hat's band
     QPainterPath arrow_;  // the loop arrow
-    QPixmap picture_;
+    QImage picture_;
     qreal picW_ = 0, picH_ = 0;
     int rasterCount_ = 0;
     BlockShapeGlow* glow_ = nullptr;
