@@ -317,8 +317,14 @@ void Block::appendChain(Block* b, Block* chain) {
     }
 }
 
+bool Block::wouldLoop(const Block* b) const {
+    for (const Block* p = this; p; p = p->parent_)
+        if (p == b) return true;
+    return false;
+}
+
 void Block::insertBlock(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = next_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -328,7 +334,7 @@ void Block::insertBlock(Block* b) {
 }
 
 void Block::insertBlockAbove(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     const double h = b->view_ ? b->view_->blockHeight() : 0;
     b->x = x;
     b->y = y - h + 2;
@@ -337,7 +343,7 @@ void Block::insertBlockAbove(Block* b) {
 }
 
 void Block::insertBlockAround(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     b->x = x - 15;
     b->y = y - (b->view_ ? b->view_->substack1y() : 0);
     if (view_) view_->placeBeside(b);
@@ -345,7 +351,7 @@ void Block::insertBlockAround(Block* b) {
 }
 
 void Block::insertBlockSub1(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = sub1_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -355,7 +361,7 @@ void Block::insertBlockSub1(Block* b) {
 }
 
 void Block::insertBlockSub2(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = sub2_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -374,7 +380,7 @@ void Block::removeBlock(Block* b) {
 Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
     Q_UNUSED(pane);
     const int at = itemIndexOf(oldArg);
-    if (at < 0 || !b) return nullptr;
+    if (at < 0 || !b || wouldLoop(b)) return nullptr;
     adopt(b);
     Item& item = items_[at];
     item.kind = Item::Reporter;
@@ -389,7 +395,7 @@ Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
 
 Block* Block::replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane) {
     const int at = itemIndexOf(oldReporter);
-    if (at < 0 || !b || b == oldReporter) return nullptr;
+    if (at < 0 || !b || b == oldReporter || wouldLoop(b)) return nullptr;
     if (b->parent_) b->detachFromParent();
     // Set the old one loose without leaving a fresh slot behind: b takes its place.
     items_[at].block = nullptr;
@@ -478,6 +484,8 @@ BlockView* Block::makeView() {
 }
 
 void Block::argSizeChanged() { changedLayout(); }
+
+void Block::setFonts(qreal labelSize, qreal argSize, qreal vOffset) { BlockView::setFonts(labelSize, argSize, vOffset); }
 
 void Block::changedLayout() {
     Block* top = topBlock();

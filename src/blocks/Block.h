@@ -14,7 +14,11 @@
 // when a top block's view is destroyed (disposed with its pane), it takes the block with it.
 //
 // `x`/`y` are the block's place in its parent's units: kept by the model so a project can
-// store script positions; the view sets them for inner blocks during layout.
+// store script positions; the view sets them for inner blocks during layout, and whoever moves
+// a top block's figure goes through BlockView::moveTo so both stay in step.
+//
+// A block registers with the drag manager when its figure is made: a headless block has
+// nothing to drag.
 
 #include <QList>
 #include <QPointer>
@@ -157,6 +161,10 @@ public:
     // Called by slots when what they show changed size.
     void argSizeChanged();
 
+    // The class-wide text sizes of labels and slots and the items' vertical offset (kept by the
+    // view, which alone measures text).
+    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
+
     // Splits a template into tokens, the way labels and slots are made from it.
     static QStringList tokenize(const QString& spec);
     // A label's text: backslashes dropped, the character after each kept.
@@ -172,6 +180,8 @@ private:
     void adopt(Block* b);
     void appendChain(Block* b, Block* chain);
     void changedLayout();
+    // Whether b holds this block (or is it): attaching b here would make a loop.
+    bool wouldLoop(const Block* b) const;
     void detachFromParent();
     int itemIndexOf(const Block* b) const;
     int itemIndexOf(const BlockArg* a) const;
