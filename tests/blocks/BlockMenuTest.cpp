@@ -1,5 +1,6 @@
 // The choice list on a started app: a tap on a menu slot opens it through the root, a tap on a
 // row chooses, a tap on the dim layer closes.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "blocks/Block.h"
@@ -8,7 +9,10 @@
 #include "blocks/BlockMenu.h"
 #include "blocks/BlockView.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/ui/List.h"
+#include "platform/ui/TextInput.h"
 #include "shell/Globals.h"
 #include "shell/Root.h"
 #include "shell/Translator.h"
@@ -133,6 +137,27 @@ TEST_F(BlockMenuTest, AMenuTheModelLacksOffersNothingAndChangesNothing) {
     step();
     EXPECT_FALSE(menu()->isVisible());
     EXPECT_EQ(b->argValue(0), QVariant(QStringLiteral("all")));
+}
+
+TEST_F(BlockMenuTest, TappingATypedSlotPutsTheKitInputOnItAndTypingGoesIntoTheSlot) {
+    int marks = 0;
+    BlockArg::userChanged = [&] { ++marks; };
+    // Focus needs an active scene, as it is under a shown window.
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&app().stage()->scene(), &activate);
+    Block* b = place(QStringLiteral("wait %n secs"), 40, 40);
+    BlockArgView* slot = slotOf(b);
+    tapSlot(slot);
+    EXPECT_FALSE(menu()->isVisible());  // not a menu slot
+    ASSERT_NE(slot->inputField(), nullptr);
+    EXPECT_TRUE(slot->inputField()->hasFocus());
+    slot->inputField()->typeText(QStringLiteral("\b2x5"));
+    EXPECT_EQ(b->argValue(0), QVariant(QStringLiteral("25")));
+    EXPECT_EQ(marks, 3);  // "", "2", "25": the refused key changed nothing
+    slot->endEdit();
+    AppDriver::flushDeletes();
+    EXPECT_EQ(slot->inputField(), nullptr);
+    EXPECT_EQ(slot->field()->text(), QStringLiteral("25"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // block, category by category, at its defaults; and one sheet of stacks and nesting with the
 // run highlight, the drop feedbacks and an open choice list.
 #include <QColor>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "shell/Globals.h"
 #include "shell/Root.h"
 #include "shell/Translator.h"
@@ -227,6 +229,19 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
         AppDriver::step(2);
         c.save(QStringLiteral("blocks-menu"));
         if (BlockMenu* menu = c.app().root()->blockMenu()) menu->close();
+    }
+    // Typing into the number slot of the same block: the kit's input sits on the slot.
+    BlockArgView* number = nullptr;
+    for (const Block::Arg& a : menuBlock->args())
+        if (a.slot && a.slot->type == QLatin1String("n")) number = a.slot->view();
+    if (number) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&c.app().stage()->scene(), &activate);
+        c.app().tap(number);
+        AppDriver::step();
+        if (TextInput* input = number->inputField()) input->typeText(QStringLiteral("\b\b\b12345"));
+        c.save(QStringLiteral("blocks-typing"));
+        number->endEdit();
     }
     page->removeFromParent(true);
 }, true);
