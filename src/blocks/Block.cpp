@@ -26,6 +26,8 @@ Block::Block(const QString& spec_, const QString& type_, int color, const QStrin
 
 Block::Block(const BlockSpec& row, int color) : Block(row.spec, row.type, color, row.op, row.defaults) {}
 
+Block::Block(const BlockSpec& row) : Block(row, Specs::blockColor(row.category)) {}
+
 Block::~Block() {
     deleting_ = true;
     if (parent_ && !parent_->deleting_) detachFromParent();
@@ -123,10 +125,7 @@ QString Block::unescape(const QString& token) {
     return out;
 }
 
-bool Block::isIconName(const QString& name) {
-    return name == QLatin1String("greenFlag") || name == QLatin1String("stop") || name == QLatin1String("turnLeft") ||
-           name == QLatin1String("turnRight");
-}
+bool Block::isIconName(const QString& name) { return Specs::hasIcon(name); }
 
 BlockArg* Block::makeSlot(const QString& token) const {
     if (token.size() < 2 || token[0] != QLatin1Char('%')) return nullptr;
@@ -318,8 +317,14 @@ void Block::appendChain(Block* b, Block* chain) {
     }
 }
 
+bool Block::wouldLoop(const Block* b) const {
+    for (const Block* p = this; p; p = p->parent_)
+        if (p == b) return true;
+    return false;
+}
+
 void Block::insertBlock(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = next_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -329,7 +334,7 @@ void Block::insertBlock(Block* b) {
 }
 
 void Block::insertBlockAbove(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     const double h = b->view_ ? b->view_->blockHeight() : 0;
     b->x = x;
     b->y = y - h + 2;
@@ -338,7 +343,7 @@ void Block::insertBlockAbove(Block* b) {
 }
 
 void Block::insertBlockAround(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     b->x = x - 15;
     b->y = y - (b->view_ ? b->view_->substack1y() : 0);
     if (view_) view_->placeBeside(b);
@@ -346,7 +351,7 @@ void Block::insertBlockAround(Block* b) {
 }
 
 void Block::insertBlockSub1(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = sub1_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -356,7 +361,7 @@ void Block::insertBlockSub1(Block* b) {
 }
 
 void Block::insertBlockSub2(Block* b) {
-    if (!b || b == this) return;
+    if (!b || wouldLoop(b)) return;
     Block* old = sub2_;
     if (old) old->detachFromParent();
     adopt(b);
@@ -375,7 +380,7 @@ void Block::removeBlock(Block* b) {
 Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
     Q_UNUSED(pane);
     const int at = itemIndexOf(oldArg);
-    if (at < 0 || !b) return nullptr;
+    if (at < 0 || !b || wouldLoop(b)) return nullptr;
     adopt(b);
     Item& item = items_[at];
     item.kind = Item::Reporter;
@@ -390,7 +395,7 @@ Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
 
 Block* Block::replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane) {
     const int at = itemIndexOf(oldReporter);
-    if (at < 0 || !b || b == oldReporter) return nullptr;
+    if (at < 0 || !b || b == oldReporter || wouldLoop(b)) return nullptr;
     if (b->parent_) b->detachFromParent();
     // Set the old one loose without leaving a fresh slot behind: b takes its place.
     items_[at].block = nullptr;
@@ -479,6 +484,8 @@ BlockView* Block::makeView() {
 }
 
 void Block::argSizeChanged() { changedLayout(); }
+
+void Block::setFonts(qreal labelSize, qreal argSize, qreal vOffset) { BlockView::setFonts(labelSize, argSize, vOffset); }
 
 void Block::changedLayout() {
     Block* top = topBlock();

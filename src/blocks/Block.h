@@ -14,7 +14,11 @@
 // when a top block's view is destroyed (disposed with its pane), it takes the block with it.
 //
 // `x`/`y` are the block's place in its parent's units: kept by the model so a project can
-// store script positions; the view sets them for inner blocks during layout.
+// store script positions; the view sets them for inner blocks during layout, and whoever moves
+// a top block's figure goes through BlockView::moveTo so both stay in step.
+//
+// A block registers with the drag manager when its figure is made: a headless block has
+// nothing to drag.
 
 #include <QList>
 #include <QPointer>
@@ -24,6 +28,7 @@
 #include <functional>
 
 #include "blocklang/BlockSpec.h"
+#include "blocklang/Specs.h"
 
 class BlockArg;
 class BlockView;
@@ -53,8 +58,8 @@ public:
 
     static constexpr int kDefaultColor = 0xD00000;
     static constexpr int kHeadless = -1;
-    static constexpr int kProcedureColor = 0x632D99;
-    static constexpr int kParameterColor = 0x5947B1;
+    static constexpr int kProcedureColor = Specs::procedureColor;
+    static constexpr int kParameterColor = Specs::parameterColor;
 
     // Whether an op is a robot command of the current model; set by whoever makes the
     // interpreter. Unset: no op is.
@@ -62,7 +67,8 @@ public:
 
     explicit Block(const QString& spec, const QString& type = QStringLiteral(" "), int color = kDefaultColor,
                    const QString& op = QStringLiteral("0"), const QVariantList& defaults = {});
-    // A block of a table row in the given colour (the row's category colour).
+    // A block of a table row, in its category's colour or the given one.
+    explicit Block(const BlockSpec& row);
     Block(const BlockSpec& row, int color);
     ~Block();
     Block(const Block&) = delete;
@@ -155,6 +161,10 @@ public:
     // Called by slots when what they show changed size.
     void argSizeChanged();
 
+    // The class-wide text sizes of labels and slots and the items' vertical offset (kept by the
+    // view, which alone measures text).
+    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
+
     // Splits a template into tokens, the way labels and slots are made from it.
     static QStringList tokenize(const QString& spec);
     // A label's text: backslashes dropped, the character after each kept.
@@ -170,6 +180,8 @@ private:
     void adopt(Block* b);
     void appendChain(Block* b, Block* chain);
     void changedLayout();
+    // Whether b holds this block (or is it): attaching b here would make a loop.
+    bool wouldLoop(const Block* b) const;
     void detachFromParent();
     int itemIndexOf(const Block* b) const;
     int itemIndexOf(const BlockArg* a) const;

@@ -5,6 +5,63 @@
 #include "blocks/Color.h"
 #include "shell/Translator.h"
 
+#include <QHash>
+
+namespace {
+
+using MenuTable = QHash<QString, QStringList>;
+
+const QStringList& mathOps() {
+    static const QStringList items = {"abs", "floor", "ceiling", "sqrt", "sin", "cos", "tan",
+                                      "asin", "acos", "atan", "ln", "log", "e ^", "10 ^"};
+    return items;
+}
+
+const QStringList& rgbColors() {
+    static const QStringList items = {"red", "orange", "yellow", "green", "cyan", "blue", "purple"};
+    return items;
+}
+
+const QHash<QString, MenuTable>& menuTables() {
+    static const QHash<QString, MenuTable> tables = {
+        {QStringLiteral("Pimlo"),
+         {{"direction", {"forward", "backward", "to the left", "to the right", "stop"}},
+          {"wheel", {"left", "right", "all"}},
+          {"speedLevel", {"low", "medium", "high"}},
+          {"beats", {"1/8", "1/4", "1/2", "1", "2"}},
+          {"reversal", {"clockwise", "anticlockwise"}},
+          {"note", {"Do", "Re", "Mi", "Fa", "Sol", "La", "Si"}},
+          {"lamp", {"left", "right", "all"}},
+          {"rgbColor", rgbColors()},
+          {"mathOp", mathOps()},
+          {"var", {}}}},
+        {QStringLiteral("Tarvik"),
+         {{"direction", {"forward", "backward", "to the left", "to the right"}},
+          {"motor", {"left", "right", "all"}},
+          {"speedLevel", {"low", "medium", "high"}},
+          {"reversal", {"clockwise", "anticlockwise"}},
+          {"angle", {"0", "30", "60", "90", "120", "150", "180"}},
+          {"infrared", {"left", "middle", "right"}},
+          {"mathOp", mathOps()},
+          {"var", {}}}},
+        {QStringLiteral("Quillet"),
+         {{"direction", {"forward", "backward", "turn left", "turn right"}},
+          {"speedLevel", {"low", "medium", "fast"}},
+          {"motor", {"M1", "M2"}},
+          {"lamp", {"all", "L1", "L2"}},
+          {"rgbColor", rgbColors()},
+          {"mathOp", mathOps()},
+          {"var", {}}}},
+    };
+    return tables;
+}
+
+}  // namespace
+
+QStringList BlockArg::menuItems(const QString& model, const QString& menu) {
+    return menuTables().value(model).value(menu);
+}
+
 BlockArg::BlockArg(const QString& kind, int blockColor, bool editable, const QString& name)
     : type(kind), argValue(QString()), isEditable(editable), menuName(name) {
     color_ = Color::scaleBrightness(blockColor, 0.92);

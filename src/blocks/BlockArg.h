@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -28,6 +29,10 @@ public:
 
     // Told when the user (not the system) changed what a slot shows: the project needs saving.
     static inline std::function<void()> userChanged;
+
+    // The items a model offers for a menu, untranslated, in order; empty for an unknown model
+    // or menu. The menu "var" is filled from the program's variables elsewhere.
+    static QStringList menuItems(const QString& model, const QString& menu);
 
     // kind: the letter after "%" in the template token; blockColor: the colour of the block.
     BlockArg(const QString& kind, int blockColor, bool editable = false, const QString& menuName = {});

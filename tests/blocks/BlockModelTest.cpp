@@ -214,6 +214,21 @@ TEST(BlockStacks, AboveAndAroundMakeTheNewBlockTheTop) {
     EXPECT_EQ(loop->x, 25);
 }
 
+TEST(BlockStacks, AttachingABlockInsideItselfIsRefused) {
+    BlockPtr loop(raw(QStringLiteral("forever"), QStringLiteral("c")));
+    Block* inner = raw(QStringLiteral("x"));
+    loop->insertBlockSub1(inner);
+    inner->insertBlock(loop.get());
+    inner->insertBlockSub1(loop.get());
+    inner->insertBlock(inner);
+    EXPECT_EQ(loop->parentBlock(), nullptr);
+    EXPECT_EQ(inner->nextBlock(), nullptr);
+    auto* rep = new Block(QStringLiteral("%n"), QStringLiteral("r"), 1, QStringLiteral("r"));
+    rep->setArg(0, rep);
+    EXPECT_EQ(rep->parentBlock(), nullptr);
+    delete rep;
+}
+
 TEST(BlockStacks, RemoveBlockHandsTheBlockBackAndUnlinks) {
     BlockPtr a = cmd(QStringLiteral("a"));
     a->insertBlock(raw(QStringLiteral("b")));

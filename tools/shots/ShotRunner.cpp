@@ -1,5 +1,6 @@
 #include "tools/shots/ShotRunner.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -32,9 +33,11 @@ bool ShotContext::save(const QString& name) {
     return saveNow(name);
 }
 
-bool ShotContext::saveNow(const QString& name) {
+bool ShotContext::saveNow(const QString& name) { return saveImage(name, app_->grab()); }
+
+bool ShotContext::saveImage(const QString& name, const QImage& image) {
     const QString path = QStringLiteral("%1/%2-%3.png").arg(outDir_, device_.name, name);
-    if (!app_->grab().save(path)) {
+    if (!image.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
@@ -46,6 +49,7 @@ int ShotRunner::run() {
     DebugLog::setSink([](const QString&) {});
     int written = 0;
     for (const auto& entry : ShotRegistry::all()) {
+        if (!filter_.isEmpty() && !entry.name.contains(filter_)) continue;
         for (const ShotDevice& device : kDevices) {
             if (!entry.everyDevice && device.name != "phone") continue;
             ShotContext context(outDir_, device);

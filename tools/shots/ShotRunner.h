@@ -9,6 +9,7 @@
 
 #include "tools/driver/AppDriver.h"
 
+class QImage;
 class QTemporaryDir;
 
 // A screen to render on: name, size in device pixels, density.
@@ -31,6 +32,8 @@ public:
     bool save(const QString& name);
     // Saves the stage as it is, without stepping (for use inside an event handler).
     bool saveNow(const QString& name);
+    // Saves a picture made by the script itself as OUT/<device>-<name>.png.
+    bool saveImage(const QString& name, const QImage& image);
     int saved() const { return saved_; }
 
 private:
@@ -62,10 +65,12 @@ struct RegisterShots {
 
 class ShotRunner {
 public:
-    explicit ShotRunner(QString outDir) : outDir_(std::move(outDir)) {}
+    // filter: run only the scripts whose name contains it (empty: all).
+    explicit ShotRunner(QString outDir, QString filter = {}) : outDir_(std::move(outDir)), filter_(std::move(filter)) {}
     // Runs every script; returns how many pictures were written.
     int run();
 
 private:
     QString outDir_;
+    QString filter_;
 };

@@ -1,4 +1,4 @@
-// brivel-shots OUT_DIR: renders every scene of the app to PNG files, headless.
+// brivel-shots OUT_DIR [FILTER]: renders every scene of the app to PNG files, headless.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleToolShots"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
-    ShotRunner runner(out);
+    ShotRunner runner(out, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     const int written = runner.run();
     std::printf("%d screens written to %s\n", written, qPrintable(QDir(out).absolutePath()));
     return written > 0 ? 0 : 1;
