@@ -1,4 +1,5 @@
 #include "blocks/BlockArgView.h"
+#include "blocks/TouchManage.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -180,6 +181,8 @@ void BlockArgView::onTouch(Event& e) {
     }
     if (t->phase != TouchPhase::Ended || !down_) return;
     down_ = false;
+    // The touch carried the block: it was a drag, not a tap on the slot.
+    if (TouchManage::getInstance().isDragging()) return;
     // Only sideways travel counts: a tap may drift up or down on a scrolling palette.
     if (std::abs(t->global.x() - downX_) >= 1) return;
     e.propagationStopped = true;

@@ -1,0 +1,6 @@
+#include "blocks/CodingGlobal.h"
+
+CodingGlobal& CodingGlobal::getInstance() {
+    static CodingGlobal instance;
+    return instance;
+}
