@@ -166,9 +166,9 @@ TEST_F(FunMenuTest, TheCodingScreenHasAWayBackToTheFunctionMenu) {
     stepSeconds(0.6);
     Scene* coding = app().activeScene();
     ASSERT_STREQ(coding->metaObject()->className(), "CodingScreen");
-    Button* back = nullptr;
-    for (Node* n : coding->children())
-        if (auto* b = qobject_cast<Button*>(n)) back = b;
+    // the link is down: the screen asks to connect first
+    if (Notify::canShow() && Notify::getInstance().isShown()) app().tap(Notify::getInstance().cancelButton());
+    auto* back = qobject_cast<Button*>(coding->getChildByName("backBtn"));
     ASSERT_NE(back, nullptr);
     app().tap(back);
     stepSeconds(0.6);

@@ -82,8 +82,10 @@ TextInput::~TextInput() {
 }
 
 bool TextInput::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         refreshFrame(event->type() == QEvent::FocusIn);
+        if (event->type() == QEvent::FocusOut) dispatchEventWith(FOCUS_OUT);
+    }
     return Node::eventFilter(watched, event);
 }
 

@@ -22,6 +22,8 @@ class TextInput : public Node {
     Q_OBJECT
 public:
     static inline const QString CHANGE = QStringLiteral("change");
+    // Sent when the field loses the keyboard focus.
+    static inline const QString FOCUS_OUT = QStringLiteral("focusOut");
     static constexpr qreal kFontSize = 18;
 
     TextInput(qreal width, qreal height, Node* parent = nullptr);
