@@ -1,0 +1,136 @@
+// The coding screen of each model: empty, with the demonstration open and running, the palette
+// on every category, the project list, the manual, the new-variable dialog and the messages;
+// the palette and the manual in every language.
+#include "blocks/Block.h"
+#include "blocks/BlockManual.h"
+#include "blocks/BlockType.h"
+#include "blocks/BlocksPanel.h"
+#include "blocks/ScriptsPanel.h"
+#include "projects/VarNameDialog.h"
+#include "interpreter/ProgramObj.h"
+#include "platform/ui/Button.h"
+#include "projects/CodingScreen.h"
+#include "projects/ProjectListPanel.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "shell/Translator.h"
+#include "tools/shots/ShotRunner.h"
+
+namespace {
+
+const QStringList kModels = {Globals::tarvik, Globals::pimlo, Globals::Quillet};
+const QStringList kLanguages = {"de", "es", "fr", "it", "ja", "ru", "zh-CN"};
+
+void useLanguage(const QString& lang) {
+    bool done = false;
+    Translator::setLanguageValue(lang, [&] { done = true; });
+    for (int i = 0; i < 120 && !done; ++i) AppDriver::step();
+}
+
+// Opens the coding screen of a model as the function menu does, with the link up or down.
+CodingScreen* openCoding(ShotContext& c, const QString& model, bool linkUp) {
+    Globals::currentDevive = model;
+    if (linkUp) AppDriver::connectVirtualRobot();
+    c.app().root()->showScene("CodingScreen", "left");
+    AppDriver::stepSeconds(0.7);
+    return qobject_cast<CodingScreen*>(c.app().activeScene());
+}
+
+void dismiss() {
+    if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
+    AppDriver::stepSeconds(0.3);
+}
+
+RegisterShots screens("coding", [](ShotContext& c) {
+    for (const QString& model : kModels) {
+        if (!c.start()) return;
+        const QString m = model.toLower();
+        CodingScreen* s = openCoding(c, model, false);
+        if (!s) return;
+        c.save("coding-" + m + "-connect");
+        dismiss();
+        c.save("coding-" + m + "-empty");
+        for (int k = 0; k < BlockType::categories().size(); ++k) {
+            c.app().tap(s->blockType()->label(k));
+            AppDriver::step();
+            c.save(QStringLiteral("coding-%1-palette-%2").arg(m).arg(k));
+        }
+        c.app().tap(s->scriptsPanel()->localToGlobal(QPointF(300, 200)));
+        s->toggleProjectList();
+        AppDriver::stepSeconds(0.5);
+        c.save("coding-" + m + "-list");
+        s->openEntry(0);
+        AppDriver::stepSeconds(0.3);
+        c.save("coding-" + m + "-demo");
+        s->showHelp();
+        AppDriver::step();
+        c.save("coding-" + m + "-manual");
+        c.app().tap(s->manual()->backButton());
+        AppDriver::step();
+    }
+}, true);
+
+RegisterShots running("coding-running", [](ShotContext& c) {
+    for (const QString& model : kModels) {
+        if (!c.start()) return;
+        CodingScreen* s = openCoding(c, model, true);
+        if (!s) return;
+        dismiss();
+        s->openEntry(-1);
+        s->toggleProjectList();
+        AppDriver::stepSeconds(0.5);
+        s->openEntry(0);
+        AppDriver::step();
+        s->onPlay();
+        AppDriver::stepSeconds(1.2);
+        c.save("coding-" + model.toLower() + "-running");
+        s->onStop();
+    }
+});
+
+RegisterShots dialogs("coding-dialogs", [](ShotContext& c) {
+    if (!c.start()) return;
+    CodingScreen* s = openCoding(c, Globals::tarvik, false);
+    if (!s) return;
+    dismiss();
+    s->showCategory(7);
+    AppDriver::step();
+    s->ShowNameVar();
+    AppDriver::step();
+    c.save("coding-variable-dialog");
+    // each message of the screen
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } messages[] = {
+        {"name-it", [s] { s->saveProject(); }},
+        {"delete-ask", [s] { s->toggleProjectList(); AppDriver::stepSeconds(0.5); s->deleteEntry(0); }},
+    };
+    if (s->varNameDialog()) s->varNameDialog()->close();
+    AppDriver::step();
+    for (const auto& msg : messages) {
+        dismiss();
+        msg.show();
+        AppDriver::step();
+        c.save(QStringLiteral("coding-message-") + msg.name);
+    }
+});
+
+RegisterShots languages("coding-languages", [](ShotContext& c) {
+    for (const QString& lang : kLanguages) {
+        if (!c.start()) return;
+        useLanguage(lang);
+        CodingScreen* s = openCoding(c, Globals::tarvik, false);
+        if (!s) return;
+        dismiss();
+        c.app().tap(s->blockType()->label(0));
+        AppDriver::step();
+        c.save("coding-palette-" + lang);
+        s->showHelp();
+        AppDriver::step();
+        c.save("coding-manual-" + lang);
+    }
+});
+
+}  // namespace
