@@ -52,6 +52,14 @@ Interpreter::~Interpreter() {
 
 void Interpreter::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(appMSecs); }
 
+void Interpreter::setBudgetClock(Clock clock) { budgetClock_ = std::move(clock); }
+
+qint32 Interpreter::elapsedInFrame() const {
+    return budgetClock_ ? budgetClock_() - budgetStart_ : currentMSecs_ - startTime_;
+}
+
+qint32 Interpreter::realMSecs() { return appMSecs(); }
+
 // ---------------------------------------------------------------------------------------------
 // Threads
 
@@ -115,9 +123,10 @@ void Interpreter::stepThreads() {
     retired_.clear();
     startTime_ = clock_();
     currentMSecs_ = startTime_;
+    if (budgetClock_) budgetStart_ = budgetClock_();
     redraw_ = false;
     if (threads_.empty()) return;
-    while (currentMSecs_ - startTime_ < kFrameBudgetMs) {
+    while (elapsedInFrame() < kFrameBudgetMs) {
         if (warpThread_ && !warpThread_->block) clearWarp();
         stoppedDuringPass_ = false;
         int ran = 0;
@@ -163,7 +172,7 @@ void Interpreter::stepActiveThread() {
         if (stoppedDuringPass_ || activeThread_ != t) return;
         if (yield_) {
             if (t != warpThread_) return;
-            if (currentMSecs_ - startTime_ > kWarpLimitMs) return;
+            if (elapsedInFrame() > kWarpLimitMs) return;
             yield_ = false;
             continue;
         }
@@ -179,7 +188,7 @@ void Interpreter::stepActiveThread() {
                 t->block->hideRunFeedback();
                 t->block = t->block->nextBlock();
             } else if (t->isLoop) {
-                if (t != warpThread_ || currentMSecs_ - startTime_ > kWarpLimitMs) return;
+                if (t != warpThread_ || elapsedInFrame() > kWarpLimitMs) return;
                 break;
             } else {
                 if (isOp(t->block, "call")) t->firstTime = true;
@@ -575,7 +584,7 @@ QVariant Interpreter::callProcedure(Block* b) {
     // A yield here only ends the thread's turn after this call has been entered.
     if (warpThread_) {
         t->firstTime = false;
-        if (currentMSecs_ - startTime_ > kWarpLimitMs) plainYield();
+        if (elapsedInFrame() > kWarpLimitMs) plainYield();
     } else if (def->warpProcFlag) {
         warpBlock_ = b;
         warpThread_ = t;

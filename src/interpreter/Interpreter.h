@@ -44,7 +44,14 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
+    // The program's time: timers and waits, and (unless a budget clock is given) the frame budget.
     void setClock(Clock clock);
+    // Measures the 12 ms budget and the warp limit apart from the program's time: a host whose
+    // program time stands still within a frame (frame time) gives real time here, so a busy
+    // loop still ends its frame. Empty: the program's time measures them.
+    void setBudgetClock(Clock clock);
+    // The application's millisecond clock (real time).
+    static qint32 realMSecs();
     // Called by the "stop all" blocks; the runtime sets it to its own stopAll.
     std::function<void()> stopAllHook;
 
@@ -117,6 +124,9 @@ private:
     bool redraw_ = false;
     bool stoppedDuringPass_ = false;
     qint32 startTime_ = 0;
+    qint32 budgetStart_ = 0;
+    Clock budgetClock_;
+    qint32 elapsedInFrame() const;
     qint32 currentMSecs_ = 0;
     Thread* warpThread_ = nullptr;
     Block* warpBlock_ = nullptr;

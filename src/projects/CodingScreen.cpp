@@ -1,5 +1,6 @@
 #include "projects/CodingScreen.h"
 
+#include <QLineEdit>
 #include <cmath>
 
 #include "ble/BleCentral.h"
@@ -99,6 +100,8 @@ void CodingScreen::init(qreal width, qreal height) {
     interp_ = std::make_unique<Interpreter>(this, model);
     // Frame time: what pauses in the background, and what tests step.
     interp_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
+    // Frame time stands still within a frame: the 12 ms of work are real milliseconds.
+    interp_->setBudgetClock(&Interpreter::realMSecs);
     runtime_ = std::make_unique<BlockRuntime>(this, interp_.get(), programObj_.get());
     Block::setFonts(10, 9, 0);
     CodingGlobal::getInstance().app = this;
@@ -207,6 +210,15 @@ void CodingScreen::buildTitleBar() {
     nameField_->setRestrict(QStringLiteral("^") + REFUSED_NAME_CHARACTERS);
     nameField_->setXY(back->x() + back->width() + u(kMargin), (h - u(34)) / 2);
     nameField_->addEventListener(TextInput::FOCUS_OUT, [this](Event&) { nameFieldDone(); });
+    // A finger anywhere else takes the keyboard away from the field, as on a phone.
+    addEventListener(Touch::EVENT, [this](Event& e) {
+        const Touch* t = Touch::of(e);
+        if (!t || t->phase != TouchPhase::Began || !nameField_->hasFocus()) return;
+        if (t->target && nameField_->containsNode(t->target)) return;
+        // A widget inside the scene is not always told that it lost the focus: finish here.
+        if (QLineEdit* edit = nameField_->lineEdit()) edit->clearFocus();
+        nameFieldDone();
+    });
 }
 
 void CodingScreen::buildRunButtons() {

@@ -48,6 +48,7 @@ protected:
         if (!started_) {
             startApp();
             started_ = true;
+            if (throughWindow) app().showView();
             recorder_ = QObject::connect(Globals::bleControl, &Controller::writeRequested,
                                          [this](const QString& t) { writes << t; });
         }
@@ -127,6 +128,9 @@ protected:
 
     CodingScreen* screen = nullptr;
     QStringList writes;
+    // Set before the first open: taps arrive as clicks on the shown window, keys go to the
+    // focused field, as on a device.
+    bool throughWindow = false;
 
 private:
     bool started_ = false;
