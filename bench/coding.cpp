@@ -1,0 +1,152 @@
+// The coding screen at work, on the started app (phone screen, virtual robots):
+// - a drag of a palette block across a canvas holding 500 blocks, in 100 moves of the finger,
+//   ending in the bin: "move" is the CPU time per move (grab and drop included, spread over
+//   the moves);
+// - one frame while a 50-block Tarvik program runs against the virtual Tarvik through the link:
+//   the screen's per-frame step (stepThreads with its budget) plus the rest of the frame (the
+//   link's chunked writes, the robot's replies).
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#include "blocklang/Specs.h"
+#include "blocks/Block.h"
+#include "blocks/BlockType.h"
+#include "blocks/BlockView.h"
+#include "blocks/BlocksPanel.h"
+#include "blocks/ScriptsPanel.h"
+#include "blocks/TouchManage.h"
+#include "interpreter/BlockRuntime.h"
+#include "interpreter/Interpreter.h"
+#include "interpreter/ProgramObj.h"
+#include "platform/FrameClock.h"
+#include "projects/CodingScreen.h"
+#include "shell/Globals.h"
+#include "shell/Logger.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "tools/driver/AppDriver.h"
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_storage;
+std::unique_ptr<AppDriver> g_app;
+
+CodingScreen* openScreen(bool linkUp) {
+    if (g_app) g_app->stop();
+    g_storage = std::make_unique<QTemporaryDir>();
+    g_app = std::make_unique<AppDriver>(g_storage->path());
+    if (!g_app->start()) return nullptr;
+    Globals::currentDevive = Globals::tarvik;
+    if (linkUp && !AppDriver::connectVirtualRobot()) return nullptr;
+    g_app->root()->showScene("CodingScreen", "left");
+    AppDriver::stepSeconds(0.7);
+    if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
+    AppDriver::stepSeconds(0.3);
+    return qobject_cast<CodingScreen*>(g_app->activeScene());
+}
+
+Block* make(const QString& op, const QVariantList& values = {}) {
+    const BlockSpec* row = Specs::specForOp(Specs::commands_Tarvik(), op);
+    auto* b = new Block(*row, Specs::blockColor(row->category));
+    for (int i = 0; i < values.size(); ++i) b->setArg(i, values[i]);
+    return b;
+}
+
+// Shows scripts on the screen's canvas as opening a project does.
+void install(CodingScreen* s, const QList<Block*>& tops) {
+    s->programObj()->clearScripts();
+    for (Block* t : tops) s->programObj()->scripts << t;
+    s->runtime()->installProject([s](ProgramObj* p) { s->scriptsPanel()->viewScriptsFor(p); });
+}
+
+void BM_DragAcrossCanvasOf500(benchmark::State& state) {
+    CodingScreen* s = openScreen(false);
+    if (!s) {
+        state.SkipWithError("no coding screen");
+        return;
+    }
+    // 50 stacks of 10 blocks, five rows of ten across and beyond the visible canvas
+    QList<Block*> tops;
+    for (int i = 0; i < 50; ++i) {
+        Block* top = make(QStringLiteral("movingDirection"));
+        for (int k = 1; k < 10; ++k) top->bottomBlock()->insertBlock(make(k % 3 ? "ServoAngle" : "stopMove"));
+        top->x = 10 + (i % 10) * 160;
+        top->y = 10 + (i / 10) * 260;
+        tops << top;
+    }
+    install(s, tops);
+    int blocks = 0;
+    s->programObj()->allBlocksDo([&](Block*) { ++blocks; });
+    constexpr int kMoves = 100;
+    s->showCategory(Specs::motionCategory);
+    Block* specimen = s->blocksPanel()->shownBlocks().first();
+    const QPointF from = specimen->view()->localToGlobal(QPointF(2, 4));
+    const QPointF across(Globals::ScreenWidth - 20, Globals::ScreenHeight - 20);
+    const QPointF bin = AppDriver::centreOf(s->deleArea());
+    int carried = 0;
+    for (auto _ : state) {
+        s->showCategory(Specs::motionCategory);
+        g_app->press(from);
+        for (int i = 1; i <= kMoves; ++i) {
+            const QPointF at = i < kMoves ? from + (across - from) * (double(i) / kMoves) : bin;
+            g_app->move(at);
+        }
+        carried += TouchManage::getInstance().isDragging() ? 1 : 0;
+        g_app->release(bin);
+    }
+    if (carried != int(state.iterations())) state.SkipWithError("the finger did not carry the block");
+    state.counters["blocks"] = blocks;
+    state.counters["move"] = benchmark::Counter(double(state.iterations()) * kMoves,
+                                                benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FrameWhile50BlocksRun(benchmark::State& state) {
+    CodingScreen* s = openScreen(true);
+    if (!s) {
+        state.SkipWithError("no coding screen or no virtual Tarvik");
+        return;
+    }
+    // hat, forever, and 16 times: move, set a variable to the ultrasonic reading (with its
+    // reporter): 50 blocks, every one of them but the loop and the hat a robot request
+    Block* hat = make(QStringLiteral("whenGreenFlag"));
+    Block* loop = make(QStringLiteral("doForever"));
+    hat->insertBlock(loop);
+    Block* last = nullptr;
+    for (int i = 0; i < 16; ++i) {
+        Block* move = make(QStringLiteral("movingDirection"), {i % 2 ? "forward" : "backward", "150"});
+        Block* set = make(Specs::SET_VAR, {QStringLiteral("d")});
+        set->setArg(1, make(QStringLiteral("ValueOfUltrasonic")));
+        move->insertBlock(set);
+        if (last) last->insertBlock(move);
+        else loop->insertBlockSub1(move);
+        last = set;
+    }
+    install(s, {hat});
+    int blocks = 0;
+    s->programObj()->allBlocksDo([&](Block*) { ++blocks; });
+    s->onPlay();
+    AppDriver::step(10);
+    for (auto _ : state) FrameClock::shared().advance(16);
+    state.counters["blocks"] = blocks;
+    state.counters["threads"] = s->interp()->threadCount();
+    s->onStop();
+}
+
+}  // namespace
+
+BENCHMARK(BM_DragAcrossCanvasOf500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameWhile50BlocksRun)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    DebugLog::setSink([](const QString&) {});  // the debug log of every request would be the cost measured
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_app) g_app->stop();
+    g_app.reset();
+    return 0;
+}
