@@ -75,7 +75,7 @@ void BlocksPanel::showBlocksForCategory(int selectedCategory) {
         button_ = Globals::getButton(QStringLiteral("UI"), QStringLiteral("MakeVarButton"));
         if (button_) {
             button_->setText(Translator::map(MAKE_VARIABLE));
-            button_->setScaleXY(1 / Globals::scale);  // the content is in display units
+            button_->setScaleXY(1);  // the content is scaled to the display already
             button_->addEventListener(Button::TRIGGERED, [this](Event&) {
                 if (onMakeVariable) onMakeVariable();
             });

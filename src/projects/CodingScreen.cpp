@@ -193,7 +193,7 @@ void CodingScreen::buildTitleBar() {
     qreal right = _width - Globals::safeRight - u(kMargin);
     Button* help = add(QStringLiteral("HelpButton"), QStringLiteral("helpBtn"), -right, &CodingScreen::showHelp);
     right = help->x() - u(kMargin);
-    Button* list = add(QStringLiteral("ListButton"), QStringLiteral("listBtn"), -right, &CodingScreen::toggleProjectList);
+    Button* list = add(QStringLiteral("ProjectListButton"), QStringLiteral("listBtn"), -right, &CodingScreen::toggleProjectList);
     right = list->x() - u(kMargin);
     Button* save = add(QStringLiteral("SaveButton"), QStringLiteral("saveBtn"), -right, &CodingScreen::saveProject);
     unsavedMark_ = Globals::getImage(QStringLiteral("UI"), QStringLiteral("UnsavedMark"));
@@ -203,12 +203,15 @@ void CodingScreen::buildTitleBar() {
     unsavedMark_->setTouchable(false);
     unsavedMark_->setVisible(false);
 
-    nameField_ = new TextInput(u(150), u(34), this);
+    // As wide as the room left of the centred title allows, 150 at most.
+    const qreal fieldX = back->x() + back->width() + u(kMargin);
+    const qreal fieldW = std::min(u(150), _width / 2 - u(60) - fieldX);
+    nameField_ = new TextInput(fieldW, u(34), this);
     nameField_->setName(QStringLiteral("nameField"));
     nameField_->setFontSize(u(16));
     nameField_->setPrompt(Translator::map(kNewProjectPrompt));
     nameField_->setRestrict(QStringLiteral("^") + REFUSED_NAME_CHARACTERS);
-    nameField_->setXY(back->x() + back->width() + u(kMargin), (h - u(34)) / 2);
+    nameField_->setXY(fieldX, (h - u(34)) / 2);
     nameField_->addEventListener(TextInput::FOCUS_OUT, [this](Event&) { nameFieldDone(); });
     // A finger anywhere else takes the keyboard away from the field, as on a phone.
     addEventListener(Touch::EVENT, [this](Event& e) {
@@ -393,6 +396,7 @@ bool CodingScreen::LoadProject(const QString& json) {
         return false;
     }
     nameField_->setText(programObj_->objName);
+    if (QLineEdit* edit = nameField_->lineEdit()) edit->setCursorPosition(0);  // show the name from its start
     installProgram();
     return true;
 }
@@ -481,7 +485,7 @@ void CodingScreen::openEntry(int index) {
 }
 
 void CodingScreen::deleteEntry(int index) {
-    if (index < 0 || index >= list_->count()) return;
+    if (index < 0 || index >= list_->count() || list_->entry(index).demo) return;
     const int id = list_->entry(index).projectId;
     Notify::getInstance().showNotify(kAskDelete, true, [this, id] {
         if (!DataManager::getInstance().deleteProject(id)) {

@@ -9,6 +9,7 @@
 #include "projects/VarNameDialog.h"
 #include "interpreter/ProgramObj.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
 #include "projects/CodingScreen.h"
 #include "projects/ProjectListPanel.h"
 #include "shell/Globals.h"
@@ -56,7 +57,7 @@ RegisterShots screens("coding", [](ShotContext& c) {
             AppDriver::step();
             c.save(QStringLiteral("coding-%1-palette-%2").arg(m).arg(k));
         }
-        c.app().tap(s->scriptsPanel()->localToGlobal(QPointF(300, 200)));
+        s->hideBlocks();
         s->toggleProjectList();
         AppDriver::stepSeconds(0.5);
         c.save("coding-" + m + "-list");
@@ -99,16 +100,25 @@ RegisterShots dialogs("coding-dialogs", [](ShotContext& c) {
     s->ShowNameVar();
     AppDriver::step();
     c.save("coding-variable-dialog");
-    // each message of the screen
+    s->varNameDialog()->close();
+    AppDriver::step();
+    auto name = [s](const QString& n) {
+        s->nameField()->setText(n);
+        s->programObj()->objName = n;
+    };
+    // each message of the screen, in the order a user might meet them
     const struct {
         const char* name;
         std::function<void()> show;
     } messages[] = {
         {"name-it", [s] { s->saveProject(); }},
-        {"delete-ask", [s] { s->toggleProjectList(); AppDriver::stepSeconds(0.5); s->deleteEntry(0); }},
+        {"saved", [&] { name("My program"); s->saveProject(); }},
+        {"name-taken", [&] { s->InstallEmptyProject(); name("My program"); s->saveProject(); }},
+        {"unsaved", [s] { s->setSaveNeeded(); s->onNewProject(); }},
+        {"variable-exists", [s] { s->blocksPanel()->createVar("speed"); s->blocksPanel()->createVar("speed"); }},
+        {"delete-ask", [s] { s->toggleProjectList(); AppDriver::stepSeconds(0.5); s->deleteEntry(1); }},
+        {"demo-read-only", [s] { s->clearSaveNeed(); s->openEntry(0); AppDriver::step(); s->saveProject(); }},
     };
-    if (s->varNameDialog()) s->varNameDialog()->close();
-    AppDriver::step();
     for (const auto& msg : messages) {
         dismiss();
         msg.show();
