@@ -227,10 +227,6 @@ void Block::collectArgs() {
         if (item.kind == Item::Slot || item.kind == Item::Reporter) args_ << Arg{item.slot, item.block};
 }
 
-Block::Arg Block::getNormalizedArg(int ltrIndex) const {
-    return ltrIndex >= 0 && ltrIndex < args_.size() ? args_[ltrIndex] : Arg{};
-}
-
 QVariant Block::argValue(int i) const {
     const Arg a = getNormalizedArg(i);
     return a.slot ? a.slot->argValue : QVariant();
