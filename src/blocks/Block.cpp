@@ -2,6 +2,7 @@
 
 #include "blocks/BlockArg.h"
 #include "blocks/BlockView.h"
+#include "projects/ReadStream.h"
 #include "shell/Translator.h"
 
 namespace {
@@ -84,46 +85,10 @@ bool Block::hasLoopArrow() const {
 
 // --- template -----------------------------------------------------------------------------
 
-QStringList Block::tokenize(const QString& s) {
-    QStringList tokens;
-    QString cur;
-    auto flush = [&] {
-        if (!cur.isEmpty()) tokens << cur;
-        cur.clear();
-    };
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (ch.unicode() <= 32) {
-            flush();
-        } else if (ch == QLatin1Char('\\')) {
-            cur += ch;
-            if (i + 1 < s.size()) cur += s[++i];
-        } else if (ch == QLatin1Char('%') && !cur.isEmpty()) {
-            flush();
-            cur = ch;
-        } else if ((ch == QLatin1Char('?') || ch == QLatin1Char('-')) && cur.startsWith(QLatin1Char('%'))) {
-            flush();
-            cur = ch;
-        } else {
-            cur += ch;
-        }
-    }
-    flush();
-    return tokens;
-}
+// Templates are split by the stream's rules, the one tokenizer of the app.
+QStringList Block::tokenize(const QString& s) { return ReadStream::tokenize(s); }
 
-QString Block::unescape(const QString& token) {
-    QString out;
-    out.reserve(token.size());
-    for (qsizetype i = 0; i < token.size(); ++i) {
-        if (token[i] == QLatin1Char('\\')) {
-            if (++i < token.size()) out += token[i];
-        } else {
-            out += token[i];
-        }
-    }
-    return out;
-}
+QString Block::unescape(const QString& token) { return ReadStream::unescape(token); }
 
 bool Block::isIconName(const QString& name) { return Specs::hasIcon(name); }
 
