@@ -18,6 +18,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
+    void drawSlices(QPainter* painter) const;
+
     Texture texture_;
     QRectF grid_;
     qreal w_, h_;
