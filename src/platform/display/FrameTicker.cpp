@@ -1,7 +1,9 @@
 #include "platform/display/FrameTicker.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 
 namespace {
 class TimerAlarm final : public FrameTicker::Alarm {
@@ -49,6 +51,7 @@ FrameTicker::FrameTicker(std::unique_ptr<Alarm> alarm, QObject* parent) : QObjec
 }
 
 FrameTicker::~FrameTicker() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
     if (FrameClock::shared().driver() == this) FrameClock::shared().setDriver(nullptr);
 }
 

@@ -6,9 +6,7 @@
 // Frames never come closer than kFrameMs apart, so work that schedules itself with no delay
 // runs at the frame rate, not in a busy loop.
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
