@@ -1,6 +1,6 @@
-// A finger circling the Tarvik remote's knob while the real window repaints after every move,
-// as dragging the joystick does on a device. CPU time is the whole process's, paint threads
-// included; "paints" counts the window's repaints per drag.
+// A finger circling the Tarvik remote's knob, and swipes of the home screen's cards (whose
+// scale tweens), while the real window repaints after every move or frame, as on a device.
+// CPU time is the whole process's, paint threads included; "paints" counts the repaints.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +9,8 @@
 
 #include "RemoteApp.h"
 #include "platform/display/Stage.h"
+#include "menus/CardCarousel.h"
+#include "menus/Menu.h"
 #include "remote/JoyStick.h"
 
 namespace {
@@ -59,8 +61,43 @@ void BM_JoystickDrag(benchmark::State& state) {
     state.SetItemsProcessed(qint64(state.iterations()) * kMoves);
     view->viewport()->removeEventFilter(&paints);
 }
+void BM_CardSwipe(benchmark::State& state) {
+    BenchApp bench;
+    auto* menu = bench.start() ? qobject_cast<Menu*>(bench.app.activeScene()) : nullptr;
+    if (!menu || !menu->carousel()) {
+        state.SkipWithError("no home screen");
+        return;
+    }
+    QGraphicsView* view = bench.app.stage()->createView();
+    view->show();
+    PaintEvents paints;
+    view->viewport()->installEventFilter(&paints);
+    paintPending();
+    const QPointF c(bench.app.stage()->stageWidth() / 2, bench.app.stage()->stageHeight() / 2);
+    auto swipe = [&](qreal dx) {
+        bench.app.press(c);
+        for (int i = 1; i <= 8; ++i) {
+            AppDriver::step();
+            bench.app.move(c + QPointF(dx * i / 8, 0));
+            paintPending();
+        }
+        bench.app.release(c + QPointF(dx, 0));
+        for (int i = 0; i < 40; ++i) {  // the cards settle and resize
+            AppDriver::step();
+            paintPending();
+        }
+    };
+    for (auto _ : state) {
+        paints.count = 0;
+        swipe(-160);
+        swipe(160);
+    }
+    state.counters["paints"] = double(paints.count);
+    view->viewport()->removeEventFilter(&paints);
+}
 }  // namespace
 
+BENCHMARK(BM_CardSwipe)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_JoystickDrag)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv) {

@@ -80,6 +80,7 @@ TEST(ScaledArtTest, ScaledPicturesMatchTheFilteredDrawOnWholePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.offset.x() << "," << c.offset.y());
         const QTransform t = QTransform::fromTranslate(c.offset.x(), c.offset.y()).scale(c.scale, c.scale);
+        paintNode(image, t);  // a size painted once is filtered; the copy comes when it repeats
         const QImage got = paintNode(image, t);
         const QImage want = filtered(texture, t);
         EXPECT_LT(meanDifference(got, want), 2.5);
@@ -88,6 +89,16 @@ TEST(ScaledArtTest, ScaledPicturesMatchTheFilteredDrawOnWholePixels) {
         EXPECT_LE(std::abs(a.top() - b.top()), 1);
         EXPECT_LE(std::abs(a.right() - b.right()), 1);
         EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1);
+    }
+}
+
+TEST(ScaledArtTest, AScaleTweenIsFilteredRatherThanCopiedAtEverySize) {
+    const Texture texture{pattern(80, 48), 2};
+    Image image(texture);
+    for (int frame = 0; frame < 6; ++frame) {
+        const qreal k = 0.9 + 0.02 * frame;
+        const QTransform t = QTransform::fromTranslate(5.3, 2.6).scale(k, k);
+        EXPECT_EQ(paintNode(image, t), filtered(texture, t)) << "frame " << frame;
     }
 }
 
@@ -110,6 +121,7 @@ TEST(ScaledArtTest, NineSliceKeepsItsCornersWhenStretchedAndScaled) {
     }
     Scale9Image s9(Texture{QPixmap::fromImage(src), 1}, QRectF(10, 10, 10, 10));
     s9.setSize(90, 60);
+    paintNode(s9, QTransform::fromScale(1.5, 1.5));
     const QImage got = paintNode(s9, QTransform::fromScale(1.5, 1.5));
     EXPECT_EQ(footprint(got), QRect(0, 0, 135, 90));
     // Corners stay 15 device pixels wide (10 units at 1.5); the middle stretches.

@@ -21,9 +21,9 @@ void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) 
     if (texture_.isNull()) return;
     if (const auto device = ScaledArt::deviceRect(painter, boundingRect())) {
         const QPixmap& pixmap = texture_.pixmap;
-        ScaledArt::draw(painter, *device, QStringLiteral("image%1").arg(pixmap.cacheKey()),
-                        [&pixmap](QSize size) { return ScaledArt::scaledTo(pixmap, size); });
-        return;
+        if (ScaledArt::draw(painter, *device, QStringLiteral("image%1").arg(pixmap.cacheKey()),
+                            [&pixmap](QSize size) { return ScaledArt::scaledTo(pixmap, size); }, lastArt_))
+            return;
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(boundingRect(), texture_.pixmap, QRectF(texture_.pixmap.rect()));

@@ -31,15 +31,15 @@ void Scale9Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
                                 .arg(grid_.height())
                                 .arg(w_)
                                 .arg(h_);
-        ScaledArt::draw(painter, *device, key, [this](QSize size) {
+        const auto make = [this](QSize size) {
             QPixmap out(size);
             out.fill(Qt::transparent);
             QPainter p(&out);
             p.scale(size.width() / w_, size.height() / h_);
             drawSlices(&p);
             return out;
-        });
-        return;
+        };
+        if (ScaledArt::draw(painter, *device, key, make, lastArt_)) return;
     }
     drawSlices(painter);
 }

@@ -23,4 +23,5 @@ private:
     Texture texture_;
     QRectF grid_;
     qreal w_, h_;
+    QString lastArt_;  // the nine-slice drawn last (see ScaledArt)
 };

@@ -16,20 +16,24 @@ std::optional<QRect> ScaledArt::deviceRect(const QPainter* painter, const QRectF
     return QRect(QPoint(left, top), QPoint(qRound(r.right()) - 1, qRound(r.bottom()) - 1));
 }
 
-void ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
-                     const std::function<QPixmap(QSize)>& make) {
-    if (device.isEmpty()) return;
+bool ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
+                     const std::function<QPixmap(QSize)>& make, QString& last) {
+    if (device.isEmpty()) return true;
     if (QPixmapCache::cacheLimit() < kCacheKb) QPixmapCache::setCacheLimit(kCacheKb);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QSize physical = (QSizeF(device.size()) * dpr).toSize();
     const QString fullKey = QStringLiteral("%1@%2x%3").arg(key).arg(physical.width()).arg(physical.height());
     QPixmap picture;
     if (!QPixmapCache::find(fullKey, &picture)) {
+        const bool repeated = last == fullKey;
+        last = fullKey;
+        if (!repeated) return false;
         picture = make(physical);
-        if (picture.isNull()) return;
+        if (picture.isNull()) return false;
         picture.setDevicePixelRatio(dpr);
         QPixmapCache::insert(fullKey, picture);
     }
+    last = fullKey;
     // Whole pixels onto whole pixels: without the smoothing hint the raster engine copies the
     // rows itself; with it, even an unscaled picture goes through its span filler and threads.
     const QTransform before = painter->worldTransform();
@@ -39,6 +43,7 @@ void ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
     painter->drawPixmap(device.topLeft(), picture);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter->setWorldTransform(before);
+    return true;
 }
 
 QPixmap ScaledArt::scaledTo(const QPixmap& pixmap, QSize size) {
