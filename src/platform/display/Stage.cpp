@@ -54,7 +54,10 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setFrameShape(QFrame::NoFrame);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    view_->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // One rectangle around all changes: the raster engine copies pictures into a rectangular
+    // clip directly, while a clip of several rectangles sends every picture through its
+    // span filler and worker threads.
+    view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
     fitView();
