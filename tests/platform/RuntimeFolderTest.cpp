@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <ostream>
 
 #include "platform/RuntimeFolder.h"
 
@@ -21,6 +22,7 @@ struct Case {
     AtTheName before;
     bool takesTheName;  // false: a fresh folder of a unique name is used instead
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
 
 class RuntimeFolderTest : public ::testing::Test {
 protected:
