@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/FontRegistration.h"
 #include "platform/Platform.h"
 #include "platform/RuntimeFolder.h"
 #include "shell/Logger.h"
@@ -20,5 +21,9 @@ int main(int argc, char** argv) {
     // The debug log stays quiet unless asked for.
     if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_LOG")) DebugLog::setSink([](const QString&) {});
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A test may start the face's registration and never wait for it: its worker must be done
+    // before the application object goes.
+    FontRegistration::wait();
+    return result;
 }
