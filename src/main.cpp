@@ -4,18 +4,32 @@
 #include <QGraphicsView>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "ble/BleBackend.h"
 #include "ble/Controller.h"
 #include "platform/FontRegistration.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Logger.h"
 
+namespace {
+// "WxH" with two positive whole numbers; an invalid size otherwise.
+QSize parseScreen(const QString& text) {
+    const QStringList wh = text.split(QLatin1Char('x'));
+    if (wh.size() != 2) return {};
+    bool wide = false, high = false;
+    const QSize pixels(wh[0].toInt(&wide), wh[1].toInt(&high));
+    return wide && high && pixels.width() > 0 && pixels.height() > 0 ? pixels : QSize();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    RuntimeFolder::ensure();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brivel"));
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleTool"));
@@ -39,10 +53,23 @@ int main(int argc, char** argv) {
     cli.addOptions({screen, dpi, quitAfterStart, virtualRobot, realBle});
     cli.process(app);
 
+    // Every argument is checked before anything is printed or started.
     if (cli.isSet(virtualRobot) && cli.isSet(realBle)) {
         std::fprintf(stderr, "--virtual-robot and --real-ble exclude each other\n");
         return 2;
     }
+    const QSize pixels = parseScreen(cli.value(screen));
+    if (!pixels.isValid()) {
+        std::fprintf(stderr, "--screen wants WxH, for example 1334x750\n");
+        return 2;
+    }
+    bool dpiRead = false;
+    const double dpiValue = cli.value(dpi).toDouble(&dpiRead);
+    if (!dpiRead || !std::isfinite(dpiValue) || dpiValue <= 0) {
+        std::fprintf(stderr, "--dpi wants a positive number, for example 326\n");
+        return 2;
+    }
+
     const BleBackend::Kind asked = cli.isSet(realBle)        ? BleBackend::Kind::Radio
                                    : cli.isSet(virtualRobot) ? BleBackend::Kind::Virtual
                                                              : BleBackend::Kind::Automatic;
@@ -56,15 +83,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Globals::makeController = [backend] { return new Controller(BleBackend::create(backend)); };
 
-    const QStringList wh = cli.value(screen).split('x');
-    const QSize pixels(wh.value(0).toInt(), wh.value(1).toInt());
-    if (pixels.width() <= 0 || pixels.height() <= 0) {
-        std::fprintf(stderr, "--screen wants WxH, for example 1334x750\n");
-        return 2;
-    }
-
     FrameTicker ticker;
-    BrivelBleTool tool(pixels, cli.value(dpi).toDouble(), &ticker);
+    BrivelBleTool tool(pixels, dpiValue, &ticker);
     tool.begin();
     QGraphicsView* view = tool.stage()->createView();
     view->setWindowTitle(QStringLiteral("Brivel BLE Tool"));
