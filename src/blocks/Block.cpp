@@ -284,15 +284,18 @@ bool Block::wouldLoop(const Block* b) const {
     return false;
 }
 
-void Block::insertBlock(Block* b) {
+// b takes the place `link` points to (next block or a mouth); what was there goes below b.
+void Block::attachAt(Block*& link, Block* b) {
     if (!b || wouldLoop(b)) return;
-    Block* old = next_;
+    Block* old = link;
     if (old) old->detachFromParent();
     adopt(b);
-    next_ = b;
+    link = b;
     appendChain(b, old);
     changedLayout();
 }
+
+void Block::insertBlock(Block* b) { attachAt(next_, b); }
 
 void Block::insertBlockAbove(Block* b) {
     if (!b || wouldLoop(b)) return;
@@ -311,25 +314,9 @@ void Block::insertBlockAround(Block* b) {
     b->insertBlockSub1(this);
 }
 
-void Block::insertBlockSub1(Block* b) {
-    if (!b || wouldLoop(b)) return;
-    Block* old = sub1_;
-    if (old) old->detachFromParent();
-    adopt(b);
-    sub1_ = b;
-    appendChain(b, old);
-    changedLayout();
-}
+void Block::insertBlockSub1(Block* b) { attachAt(sub1_, b); }
 
-void Block::insertBlockSub2(Block* b) {
-    if (!b || wouldLoop(b)) return;
-    Block* old = sub2_;
-    if (old) old->detachFromParent();
-    adopt(b);
-    sub2_ = b;
-    appendChain(b, old);
-    changedLayout();
-}
+void Block::insertBlockSub2(Block* b) { attachAt(sub2_, b); }
 
 void Block::removeBlock(Block* b) {
     if (!b || b->parent_ != this) return;

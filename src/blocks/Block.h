@@ -181,6 +181,7 @@ private:
     BlockArg* makeSlot(const QString& token) const;
     void clearItems();
     void adopt(Block* b);
+    void attachAt(Block*& link, Block* b);
     void appendChain(Block* b, Block* chain);
     void changedLayout();
     // Whether b holds this block (or is it): attaching b here would make a loop.
