@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace {
 Stage* g_current = nullptr;
@@ -30,7 +31,11 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
 
 Stage::~Stage() {
     if (g_current == this) g_current = nullptr;
-    delete view_;
+    // A shown view still sends events to its viewport while it is destroyed: by then it is no
+    // view any more, so the filter must not see them.
+    QGraphicsView* view = std::exchange(view_, nullptr);
+    if (view) view->viewport()->removeEventFilter(this);
+    delete view;
 }
 
 Stage* Stage::current() { return g_current; }
