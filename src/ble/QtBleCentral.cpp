@@ -38,6 +38,13 @@ QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent), reports_(new Q
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] {
         if (scanWanted_) agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     });
+    // A scan ends with the adapter. BlueZ stops discovering then, but QtBluetooth's agent stays
+    // active without a word, and a scan asked for once the adapter is back would never start.
+    connect(reports_, &QtBleReports::centralStateChanged, this, [this](const QString& state) {
+        if (state != QLatin1String("off")) return;
+        scanWanted_ = false;
+        if (agent_->isActive()) agent_->stop();
+    });
 }
 
 QtBleCentral::~QtBleCentral() {
