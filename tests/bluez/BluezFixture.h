@@ -5,6 +5,7 @@
 // to and what the daemon records carries the frame time.
 
 #include <QSignalSpy>
+#include <ostream>
 #include <memory>
 
 #include "MockBluez.h"
@@ -14,6 +15,9 @@
 #include "ble/QtBleCentral.h"
 #include "shell/Globals.h"
 #include "support/AppTest.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Modules by address. The names say the module type the link controller reads from them.
 inline const QString kHcAddress = QStringLiteral("20:00:00:00:00:01");
@@ -65,6 +69,18 @@ protected:
 
     void step(int frames = 1) { mock.step(frames); }
     void stepSeconds(double seconds) { mock.stepSeconds(seconds); }
+
+    // Set up, and a short list scan so the backend knows the modules in range, as the overlay's
+    // list does before the user picks one.
+    void hearModules() {
+        link->setup();
+        link->scanForPeripherals();
+        mock.settle();
+        link->stopScan();
+        mock.settle();
+        mock.forgetRecords();
+        if (log) log->events.clear(), log->lists.clear();
+    }
 
     // Set up and automatic scan until the module at `address` is connected and subscribed, then
     // the records are forgotten.
