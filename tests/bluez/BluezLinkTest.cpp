@@ -59,7 +59,17 @@ TEST_F(BluezTest, TextsWrittenAsTheLinkComesUpArriveWholeOnceTheCharacteristicsA
         link->writeCharacteristic(second);
     });
     hearModules();
+    // Over the air, reading the module's characteristics takes a few frames.
+    mock.setHoldReads(kHcAddress, true);
     link->connect_peripheral({kHcAddress, "HC-08"});
+    mock.settle();
+    ASSERT_TRUE(Globals::bleIsConnect);
+    stepSeconds(0.3);
+    EXPECT_TRUE(mock.writes().isEmpty()) << "nothing to write to yet";
+    for (int i = 0; i < 5 && !mock.isNotifying(kHcAddress); ++i) {
+        mock.releaseReads(kHcAddress);
+        step();
+    }
     stepSeconds(0.5);
     EXPECT_EQ(QString::fromUtf8(mock.received(kHcAddress)), first + second);
     for (const MockBluez::Write& w : mock.writes()) EXPECT_TRUE(w.taken) << w.bytes.toStdString();

@@ -219,6 +219,16 @@ void MockBluez::setConnectFails(const QString& address, bool fails) {
     expectReply(call(QStringLiteral("SetConnectFails"), {address, fails}), "SetConnectFails");
 }
 
+void MockBluez::setHoldReads(const QString& address, bool hold) {
+    expectReply(call(QStringLiteral("SetHoldReads"), {address, hold}), "SetHoldReads");
+}
+
+int MockBluez::releaseReads(const QString& address) {
+    const QDBusMessage reply = call(QStringLiteral("ReleaseReads"), {address});
+    expectReply(reply, "ReleaseReads");
+    return int(reply.arguments().value(0).toUInt());
+}
+
 void MockBluez::setAnswer(const QString& address, const QString& answer) {
     expectReply(call(QStringLiteral("SetAnswer"), {address, answer}), "SetAnswer");
 }

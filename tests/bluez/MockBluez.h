@@ -60,6 +60,10 @@ public:
     // nobody hears it.
     bool setRssi(const QString& address, int rssi);
     void setConnectFails(const QString& address, bool fails);
+    // Reads of the module's characteristics wait for releaseReads, as over the air they take
+    // a while; releaseReads answers those waiting and says how many there were.
+    void setHoldReads(const QString& address, bool hold);
+    int releaseReads(const QString& address);
     // What the robot answers to each whole text it is given.
     void setAnswer(const QString& address, const QString& answer);
     // Bytes from the robot, in notifications of at most 20 bytes; false when nobody listens.

@@ -66,8 +66,16 @@ def adapter():
 
 # The module's side of the serial link.
 
-def char_read(char, _options):
-    return char.props[CHAR_IFACE]['Value']
+@dbus.service.method(CHAR_IFACE, in_signature='a{sv}', out_signature='ay', async_callbacks=('reply', 'error'))
+def read_value(obj, _options, reply, error):
+    '''ReadValue of a characteristic or descriptor; held back while the module holds reads.'''
+    _ = error
+    device = obj.module
+    value = obj.props[obj.value_iface]['Value']
+    if device.hold_reads:
+        device.held_reads.append(lambda: reply(value))
+    else:
+        reply(value)
 
 
 def char_write(char, value, _options):
@@ -104,10 +112,6 @@ def set_notifying(char, on):
     changed(char, CHAR_IFACE, {'Notifying': dbus.Boolean(on, variant_level=1)})
 
 
-def desc_read(desc, _options):
-    return desc.props[DESC_IFACE]['Value']
-
-
 def desc_write(_desc, _value, _options):
     # BlueZ takes notifications through StartNotify, never through the descriptor.
     raise dbus.exceptions.DBusException('Not permitted', name='org.bluez.Error.NotPermitted')
@@ -126,6 +130,12 @@ def send_notification(device, data):
         piece = data[i:i + MAX_WRITE]
         char.props[CHAR_IFACE]['Value'] = byte_array(piece)
         changed(char, CHAR_IFACE, {'Value': byte_array(piece)})
+
+
+def serve_reads(obj, iface, device):
+    obj.module = device
+    obj.value_iface = iface
+    obj.methods.setdefault(iface, {})['ReadValue'] = ('a{sv}', 'ay', '', read_value)
 
 
 def add_gatt(device):
@@ -150,12 +160,11 @@ def add_gatt(device):
             'Notifying': dbus.Boolean(False, variant_level=1),
             'Flags': dbus.Array(flags, signature='s', variant_level=1),
         }, [
-            ('ReadValue', 'a{sv}', 'ay', char_read),
             ('WriteValue', 'aya{sv}', '', char_write),
             ('StartNotify', '', '', char_start_notify),
             ('StopNotify', '', '', char_stop_notify),
         ])
-        mockobject.objects[path].module = device
+        serve_reads(mockobject.objects[path], CHAR_IFACE, device)
         paths.append(path)
         desc = path + '/desc000f'
         root().AddObject(desc, DESC_IFACE, {
@@ -164,10 +173,9 @@ def add_gatt(device):
             'Value': byte_array(b'\x00\x00'),
             'Flags': dbus.Array(['read', 'write'], signature='s', variant_level=1),
         }, [
-            ('ReadValue', 'a{sv}', 'ay', desc_read),
             ('WriteValue', 'aya{sv}', '', desc_write),
         ])
-        mockobject.objects[desc].module = device
+        serve_reads(mockobject.objects[desc], DESC_IFACE, device)
         paths.append(desc)
     for path in paths:
         root().EmitSignal(OBJECT_MANAGER_IFACE, 'InterfacesAdded', 'oa{sa{sv}}',
@@ -197,7 +205,7 @@ def device_connect(device):
 
 
 def drop_link(device):
-    if not device.connected:
+    if not getattr(device, 'connected', False):
         return False
     device.connected = False
     device.received = b''
@@ -263,6 +271,8 @@ def AddModule(_self, name, address, rssi, kind):
     device.kind = kind
     device.connected = False
     device.connect_fails = False
+    device.hold_reads = False
+    device.held_reads = []
     device.answer = b''
     device.received = b''
     device.writes = []
@@ -285,6 +295,22 @@ def SetRssi(_self, address, rssi):
 @dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
 def SetConnectFails(_self, address, fails):
     module_at(address).connect_fails = bool(fails)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='sb', out_signature='')
+def SetHoldReads(_self, address, hold):
+    '''Reads of the module's characteristics and descriptors wait for ReleaseReads, as a real
+    module takes a while to answer over the air.'''
+    module_at(address).hold_reads = bool(hold)
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='u')
+def ReleaseReads(_self, address):
+    device = module_at(address)
+    held, device.held_reads = device.held_reads, []
+    for answer in held:
+        answer()
+    return dbus.UInt32(len(held))
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='ss', out_signature='')
@@ -340,10 +366,8 @@ def SetPowered(_self, powered):
     if bool(a.props[ADAPTER_IFACE]['Powered']) == bool(powered):
         return
     if not powered:
-        for path in list(mockobject.objects):
-            obj = mockobject.objects[path]
-            if DEVICE_IFACE in obj.props and getattr(obj, 'connected', False):
-                drop_link(obj)
+        for obj in [o for o in mockobject.objects.values() if DEVICE_IFACE in o.props]:
+            drop_link(obj)
     props = {'Powered': dbus.Boolean(powered, variant_level=1)}
     if not powered:
         props['Discovering'] = dbus.Boolean(False, variant_level=1)
