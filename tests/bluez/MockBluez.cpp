@@ -295,6 +295,11 @@ bool MockBluez::activity(quint32* calls) {
     return true;
 }
 
+int MockBluez::callsReceived() {
+    quint32 calls = 0;
+    return activity(&calls) ? int(calls) : -1;
+}
+
 void MockBluez::settle() {
     pump();
     quint32 before = 0;

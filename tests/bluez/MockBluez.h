@@ -86,6 +86,9 @@ public:
     // ends as soon as it holds). The frame clock does not move.
     bool waitFor(const std::function<bool()>& done, double seconds = 30);
 
+    // The calls the daemon has had from anyone so far.
+    int callsReceived();
+
     const QList<Write>& writes() const { return writes_; }
     const QList<Entry>& journal() const { return journal_; }
     QStringList journalTexts() const;
