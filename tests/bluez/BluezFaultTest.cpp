@@ -138,3 +138,37 @@ TEST_F(BluezFaultTest, AFailedConnectionIsRetriedSilentlyInAutomaticModeAndExpla
     EXPECT_TRUE(Globals::bleIsConnect);
     EXPECT_TRUE(mock.isNotifying(kHcAddress));
 }
+
+TEST_F(BluezFaultTest, TheBluetoothServiceGoingAwayEndsTheLinkAndItsReturnAllowsANewOne) {
+    mock.addModule("HC-08", kHcAddress, -40);
+    startRadioApp();
+    ASSERT_TRUE(connectAutomatically(kHcAddress));
+    link->writeCharacteristic(QString(64, 'x'));
+    step(2);
+    ASSERT_EQ(mock.writes().size(), 1);
+    const QList<MockBluez::Write> before = mock.writes();
+
+    // bluetoothd stops (a crash, an update): no word from it, its name is just gone.
+    mock.stop();
+    ASSERT_TRUE(mock.waitFor([&] { return !Globals::bleIsConnect; }));
+    EXPECT_EQ(log->events, QStringList({"BleDisconnect", "centralState:off"}));
+    EXPECT_EQ(link->getPhoneBleState(), "off");
+    expectMessage("Bluetooth disconnected");
+    link->writeCharacteristic("{\"N\":5}");
+    stepSeconds(0.5);
+    EXPECT_EQ(link->pendingChunks(), 0);
+
+    // Back with its adapter: Bluetooth is on again and the module can be connected anew.
+    QString error;
+    ASSERT_TRUE(mock.start(&error)) << error.toStdString();
+    mock.addModule("HC-08", kHcAddress, -40);
+    ASSERT_TRUE(mock.waitFor([&] { return link->getPhoneBleState() == "on" && log->events.size() > 2; }));
+    EXPECT_EQ(log->events.last(), "centralState:on");
+    link->refreshScan();
+    stepSeconds(1.5);
+    EXPECT_TRUE(Globals::bleIsConnect);
+    EXPECT_TRUE(mock.isNotifying(kHcAddress));
+    link->writeCharacteristic("{\"N\":5}");
+    stepSeconds(0.2);
+    EXPECT_EQ(QString::fromUtf8(mock.received(kHcAddress)), "{\"N\":5}");
+}
