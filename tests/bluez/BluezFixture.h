@@ -35,7 +35,7 @@ protected:
         Globals::makeController = [] { return new Controller(BleBackend::create(BleBackend::Kind::Radio)); };
     }
     void TearDown() override {
-        if (HasFailure()) std::fprintf(stderr, "--- mock BlueZ, last lines ---\n%s\n", qPrintable(mock.log().right(3000)));
+        if (HasFailure()) std::fprintf(stderr, "--- mock BlueZ, last lines ---\n%s\n", qPrintable(mock.log().right(qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") ? qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") : 3000)));
         // The scan and the links end while the daemon still answers: QtBluetooth keeps a
         // process-wide count of who wants the adapter discovering, and the next test's daemon
         // has the same adapter.

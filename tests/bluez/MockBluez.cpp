@@ -1,5 +1,6 @@
 #include "MockBluez.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -51,8 +52,15 @@ void killChildrenAtExit() {
     if (busPid > 0) ::kill(busPid, SIGKILL);
 }
 
+// Handles every event there is, including those that handling posts (QtBluetooth queues its
+// next step that way), but waits for none.
 void pump() {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int i = 0; i < 1000; ++i) {
+        QCoreApplication::sendPostedEvents();
+        AppDriver::flushDeletes();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents)) break;
+    }
     AppDriver::flushDeletes();
 }
 
@@ -188,7 +196,7 @@ QString MockBluez::log() const {
     QString out;
     for (const char* name : {"daemon.out", "daemon.log"}) {
         QFile f(dir_->filePath(QLatin1String(name)));
-        if (f.open(QIODevice::ReadOnly)) out += QString::fromUtf8(f.readAll().right(6000));
+        if (f.open(QIODevice::ReadOnly)) out += QString::fromUtf8(f.readAll().right(qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") ? qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") : 6000));
     }
     return out;
 }
