@@ -5,8 +5,9 @@
 // to and what the daemon records carries the frame time.
 
 #include <QSignalSpy>
-#include <ostream>
+#include <cstdio>
 #include <memory>
+#include <ostream>
 
 #include "MockBluez.h"
 #include "ble/BleBackend.h"
@@ -19,11 +20,9 @@
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// Modules by address. The names say the module type the link controller reads from them.
+// The addresses of the modules most tests add: an "HC" module and a "QX27" one.
 inline const QString kHcAddress = QStringLiteral("20:00:00:00:00:01");
 inline const QString kQxAddress = QStringLiteral("20:00:00:00:00:02");
-inline const QString kFarAddress = QStringLiteral("20:00:00:00:00:03");
-inline const QString kOtherAddress = QStringLiteral("20:00:00:00:00:04");
 
 class BluezTest : public AppTest {
 protected:
@@ -35,7 +34,10 @@ protected:
         Globals::makeController = [] { return new Controller(BleBackend::create(BleBackend::Kind::Radio)); };
     }
     void TearDown() override {
-        if (HasFailure()) std::fprintf(stderr, "--- mock BlueZ, last lines ---\n%s\n", qPrintable(mock.log().right(qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") ? qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") : 3000)));
+        // The end of the daemon's log; all of it where the debug log is asked for.
+        if (HasFailure())
+            std::fprintf(stderr, "--- mock BlueZ ---\n%s\n",
+                         qPrintable(qEnvironmentVariableIsEmpty("BRIVEL_TEST_LOG") ? mock.log().right(3000) : mock.log()));
         // The scan and the links end while the daemon still answers: QtBluetooth keeps a
         // process-wide count of who wants the adapter discovering, and the next test's daemon
         // has the same adapter.
@@ -79,7 +81,10 @@ protected:
         link->stopScan();
         mock.settle();
         mock.forgetRecords();
-        if (log) log->events.clear(), log->lists.clear();
+        if (log) {
+            log->events.clear();
+            log->lists.clear();
+        }
     }
 
     // Set up and automatic scan until the module at `address` is connected and subscribed, then

@@ -196,7 +196,7 @@ QString MockBluez::log() const {
     QString out;
     for (const char* name : {"daemon.out", "daemon.log"}) {
         QFile f(dir_->filePath(QLatin1String(name)));
-        if (f.open(QIODevice::ReadOnly)) out += QString::fromUtf8(f.readAll().right(qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") ? qEnvironmentVariableIntValue("BRIVEL_MOCK_LOG_TAIL") : 6000));
+        if (f.open(QIODevice::ReadOnly)) out += QString::fromUtf8(f.readAll());
     }
     return out;
 }

@@ -50,7 +50,7 @@ public:
     // Kills the daemon (the bus stays for the next test).
     void stop();
     bool isRunning() const;
-    // The daemon's own log, for a failing test.
+    // The daemon's output and its log of every call, for a failing test.
     QString log() const;
 
     // Adds a module in range: kind "HC" (ffe1 both ways) or "QX27" (ffe2 written, ffe1 notified).
