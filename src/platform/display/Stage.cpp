@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace {
 Stage* g_current = nullptr;
@@ -30,7 +31,8 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
 
 Stage::~Stage() {
     if (g_current == this) g_current = nullptr;
-    delete view_;
+    // The viewport still sends events to the filter while the view is being destroyed.
+    delete std::exchange(view_, nullptr);
 }
 
 Stage* Stage::current() { return g_current; }
