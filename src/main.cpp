@@ -26,14 +26,25 @@ QSize parseScreen(const QString& text) {
     const QSize pixels(wh[0].toInt(&wide), wh[1].toInt(&high));
     return wide && high && pixels.width() > 0 && pixels.height() > 0 ? pixels : QSize();
 }
+
+void nameTheApp() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Brivel"));
+    QCoreApplication::setApplicationName(QStringLiteral("BrivelBleTool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRIVEL_VERSION));
+}
+
+// Whether the arguments only ask for help or the version, which need no display.
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version") return true;
+    }
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     RuntimeFolder::ensure();
-    QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Brivel"));
-    QCoreApplication::setApplicationName(QStringLiteral("BrivelBleTool"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(BRIVEL_VERSION));
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Drives educational robot kits over Bluetooth Low Energy."));
@@ -51,6 +62,15 @@ int main(int argc, char** argv) {
     QCommandLineOption realBle(QStringLiteral("real-ble"),
                                QStringLiteral("Use the Bluetooth radio, even where no adapter is found."));
     cli.addOptions({screen, dpi, quitAfterStart, virtualRobot, realBle});
+
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication textOnly(argc, argv);
+        nameTheApp();
+        cli.process(textOnly);  // prints the help or version and exits
+    }
+
+    QApplication app(argc, argv);
+    nameTheApp();
     cli.process(app);
 
     // Every argument is checked before anything is printed or started.
