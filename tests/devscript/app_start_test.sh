@@ -37,7 +37,16 @@ for row in "${cases[@]}"; do
     [ -z "$out" ] || fail "$args: printed before checking its arguments: $out"
   fi
   [ -z "$want_err" ] || grep -qF -- "$want_err" <<<"$err" || fail "$args: stderr lacks \"$want_err\": $err"
-  if grep -E "QStandardPaths|XDG_RUNTIME_DIR|^qt\." <<<"$err"; then fail "$args: Qt warned on stderr"; fi
+  if grep -E "QStandardPaths|XDG_RUNTIME_DIR|^qt\.|Bluez" <<<"$err"; then fail "$args: Qt warned on stderr"; fi
+done
+
+# Help and version need no display and no platform plugin at all.
+for args in --help --version; do
+  env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+    HOME="$scratch/home" TMPDIR="$scratch" "$app" "$args" >"$scratch/out" 2>"$scratch/err"
+  rc=$?
+  [ "$rc" = 0 ] || fail "$args without a display: exit code $rc; stderr: $(cat "$scratch/err")"
+  grep -qE "Usage:|BrivelBleTool [0-9]" "$scratch/out" || fail "$args without a display printed: $(cat "$scratch/out")"
 done
 
 # The folder Qt was given: one per user, private to them.
