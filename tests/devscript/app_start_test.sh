@@ -13,6 +13,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 # arguments | exit code | stdout has | stderr has (empty: nothing to look for)
 cases=(
   "--help|0|Usage:|"
+  "--quit-after-start|0|BLE backend:|"
   "--quit-after-start --virtual-robot|0|BLE backend: virtual robots|"
   "--quit-after-start --virtual-robot --screen 2340x1080 --dpi 400.5|0|first-scene-painted-ns|"
   "--quit-after-start --screen abc|2||--screen wants WxH"
