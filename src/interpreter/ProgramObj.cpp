@@ -124,6 +124,10 @@ bool ProgramObj::readJSON(const JsonValue& jsonObj, QString* error) {
         const JsonObject* record = v.object();
         if (!record || !record->value(u"name").isString())
             return refuse(error, QStringLiteral("variable %1 is not an object with a \"name\" text").arg(k));
+        // A value is a number, a text or a Boolean; anything else could not be saved as read.
+        const JsonValue& value = record->value(u"value");
+        if (value.isList() || value.isObject())
+            return refuse(error, QStringLiteral("variable %1 has a value that is no number, text or Boolean").arg(k));
     }
     k = 0;
     for (const JsonValue& s : scriptList.toList()) {

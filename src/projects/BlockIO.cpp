@@ -43,6 +43,16 @@ JsonList toList(const QVariantList& values) {
 
 int control() { return Specs::blockColor(Specs::controlCategory); }
 
+// The number of slots a template makes.
+qsizetype slotCount(const QString& spec) {
+    qsizetype n = 0;
+    for (const QString& token : Block::tokenize(spec)) {
+        if (token.size() < 2 || token[0] != QLatin1Char('%')) continue;
+        if (QStringView(u"bcdmnsp").contains(token[1])) ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 BlockIO::BlockIO(const QList<BlockSpec>& table) : table_(table) {}
@@ -215,10 +225,18 @@ Block* BlockIO::special(const JsonList& cmd, const QString& op, bool& handled) {
     if (op == Specs::PROCEDURE_DEF) {
         if (!e1.isString() || !(e2.isList() || e2.isNull())) return wrongShape();
         auto* b = new Block(e1.toString(), QStringLiteral("p"), Specs::procedureColor, Specs::PROCEDURE_DEF);
-        for (const JsonValue& name : e2.toList()) b->parameterNames << (name.isString() ? name.toString() : shown(name));
-        for (const JsonValue& v : element(cmd, 3).toList()) b->defaultArgValues << v.toVariant();
+        QStringList names;
+        for (const JsonValue& name : e2.toList()) names << (name.isString() ? name.toString() : shown(name));
+        for (const JsonValue& v : element(cmd, 3).toList()) {
+            if (v.isList() || v.isObject()) problem(QStringLiteral("a parameter default that is no value: %1").arg(shown(v)));
+            b->defaultArgValues << (v.isList() || v.isObject() ? QVariant() : v.toVariant());
+        }
         b->warpProcFlag = element(cmd, 4).toBool();
+        // The declaration gets a parameter reporter per slot of the template; names beyond the
+        // slots are kept for the file but get none.
+        b->parameterNames = names.mid(0, slotCount(e1.toString()));
         b->setSpec(e1.toString());
+        b->parameterNames = names;
         return b;
     }
     if (op == Specs::GET_PARAM) {
