@@ -232,12 +232,13 @@ int ProjectTool::exportTo(const QString& dirPath, const QString& model) {
         return Refused;
     }
     DataManager& store = DataManager::getInstance();
+    const QList<ProjectRow> rows = store.getProjectByModelId(modelId(model));
     if (!store.isOpen()) {
         err(QStringLiteral("%1: the project store cannot be opened").arg(DataManager::storePath()));
         return Refused;
     }
     int exit = Ok;
-    for (const ProjectRow& row : store.getProjectByModelId(modelId(model))) {
+    for (const ProjectRow& row : rows) {
         // Named as the project list shows it: by the name inside its text.
         const JsonUtil::Parsed parsed = JsonUtil::parse(row.json);
         QString name = parsed.value.toObject().value(u"objName").toString();
