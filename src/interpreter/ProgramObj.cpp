@@ -20,9 +20,28 @@ QStringList ProgramObj::varNames() const {
     return names;
 }
 
+namespace {
+// Every block of a stack in the order of Block::allBlocksDo, without recursing: stacks of many
+// thousand blocks are chains that deep.
+void eachBlock(Block* top, const std::function<void(Block*)>& f) {
+    std::vector<Block*> todo{top};
+    while (!todo.empty()) {
+        Block* b = todo.back();
+        todo.pop_back();
+        f(b);
+        if (Block* next = b->nextBlock()) todo.push_back(next);
+        if (Block* sub = b->subStack2()) todo.push_back(sub);
+        if (Block* sub = b->subStack1()) todo.push_back(sub);
+        const QList<Block::Arg>& args = b->args();
+        for (qsizetype i = args.size(); i-- > 0;)
+            if (args[i].block) todo.push_back(args[i].block);
+    }
+}
+}  // namespace
+
 void ProgramObj::allBlocksDo(const std::function<void(Block*)>& f) const {
     for (Block* top : scripts)
-        if (top) top->allBlocksDo(f);
+        if (top) eachBlock(top, f);
 }
 
 QList<Block*> ProgramObj::allBlocks() const {
@@ -71,7 +90,15 @@ void ProgramObj::clearScripts() {
 void ProgramObj::deleteScripts() {
     const QList<Block*> old = scripts;
     clearScripts();
-    qDeleteAll(old);
+    deleteStacks(old);
+}
+
+void ProgramObj::deleteStacks(const QList<Block*>& tops) {
+    // Innermost and lowest blocks first, so no deletion recurses down a long chain.
+    std::vector<Block*> all;
+    for (Block* top : tops)
+        if (top) eachBlock(top, [&all](Block* b) { all.push_back(b); });
+    for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
 }
 
 void ProgramObj::clearVariables() {

@@ -70,6 +70,8 @@ public:
     void clearScripts();
     // Deletes the script blocks and clears the list: for holders without a canvas.
     void deleteScripts();
+    // Deletes stacks by their top blocks, everything inside and below them included.
+    static void deleteStacks(const QList<Block*>& tops);
     void clearVariables();
 
     // --- project text ---

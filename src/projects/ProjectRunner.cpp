@@ -60,7 +60,7 @@ bool ProjectRunner::load(const QString& text, QString* error) {
     runtime_->stopAll();
     const QList<Block*> old = program_->scripts;
     if (!program_->readJSON(parsed.value, error)) return false;
-    if (owner_ == ScriptOwner::Runner) qDeleteAll(old);
+    if (owner_ == ScriptOwner::Runner) ProgramObj::deleteStacks(old);
     problems_ = program_->instantiateFromJSON(Specs::commandsFor(model_));
     runtime_->installProject();
     return true;

@@ -381,3 +381,19 @@ TEST(ProjectFormatTest, AwkwardTextsComeBackUnchanged) {
         EXPECT_EQ(again.written(), text);
     }
 }
+
+// A stack is a chain as deep as it is long: reading, numbering, writing and deleting one of
+// 200,000 blocks must not recurse down it.
+TEST(ProjectFormatTest, AVeryLongStackOpensWritesAndGoesWithoutExhaustingTheStack) {
+    constexpr int kBlocks = 200000;
+    QString stack = QStringLiteral(R"([["whenGreenFlag"])");
+    stack.reserve(kBlocks * 14);
+    for (int i = 0; i < kBlocks; ++i) stack += QStringLiteral(R"(, ["stopMove"])");
+    stack += QLatin1Char(']');
+    auto* r = new Reading(projectWith(stack), "Tarvik");
+    ASSERT_TRUE(r->ok);
+    r->program.numberBlocks();
+    EXPECT_EQ(r->program.scripts[0]->bottomBlock()->ID, quint32(kBlocks + 1));
+    EXPECT_EQ(r->written().count(QLatin1String("stopMove")), kBlocks);
+    delete r;
+}
