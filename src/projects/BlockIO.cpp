@@ -255,8 +255,7 @@ Block* BlockIO::special(const JsonList& cmd, const QString& op, bool& handled) {
         return b;
     }
     if (is(op, "EventHatMorph")) {
-        if (!e1.isString()) return wrongShape();
-        if (e1.toString().endsWith(QLatin1String("-StartClicked")))
+        if (e1.isString() && e1.toString().endsWith(QLatin1String("-StartClicked")))
             return new Block(QStringLiteral("when @greenFlag clicked"), QStringLiteral("h"), control(),
                              QStringLiteral("whenGreenFlag"));
         auto* b = new Block(QStringLiteral("when I receive %m.broadcast"), QStringLiteral("h"), control(),
@@ -273,11 +272,11 @@ Block* BlockIO::special(const JsonList& cmd, const QString& op, bool& handled) {
         return b;
     }
     if (is(op, "stopScripts")) {
-        if (!e1.isString()) return wrongShape();
-        const bool others = e1.toString().startsWith(QLatin1String("other scripts"));
+        const bool others = e1.isString() && e1.toString().startsWith(QLatin1String("other scripts"));
         auto* b = new Block(QStringLiteral("stop %m.stop"), others ? QStringLiteral(" ") : QStringLiteral("f"), control(),
                             QStringLiteral("stopScripts"));
-        b->setArg(0, others ? QStringLiteral("other scripts in sprite") : e1.toString());
+        if (others) b->setArg(0, QStringLiteral("other scripts in sprite"));
+        else setSlot(b, 0, e1);
         return b;
     }
     return nullptr;

@@ -90,7 +90,7 @@ void ProjectRunner::step() {
     // Play's start fires in the first frame after it, before that frame's per-frame work.
     if (FrameClock::shared().now() > playedAt_) startPending_ = false;
     if (!Globals::bleIsConnect) {
-        if (interp_->threadCount() > 0) runtime_->stopAll();
+        runtime_->stopAll();
         return;
     }
     runtime_->stepRuntime();
