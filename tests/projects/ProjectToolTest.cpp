@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "interpreter/ProgramObj.h"
+#include "projects/DataManager.h"
 #include "projects/JsonUtil.h"
 
 namespace {
@@ -209,4 +210,17 @@ TEST_F(ProjectToolTest, RunStopsAForeverProgramAtTheMinutesGiven) {
     EXPECT_GT(sent.size(), 5);
     EXPECT_EQ(sent.first(), "> {CLEAR[0]}");
     EXPECT_EQ(sent.last(), "> {CLEAR[0]}");  // the Stop button's command ends the run
+}
+
+TEST_F(ProjectToolTest, ExportWritesADamagedStoredTextAsItIsUnderItsRowName) {
+    DataManager::setStorePath(dir.filePath("Model.db"));
+    DataManager::setNotifier([](const QString&, bool, std::function<void()>) {});
+    ASSERT_GT(DataManager::getInstance().addProject(ProjectRow{-1, 2, "{\"objName\": \"half", {}}, "half saved"), 0);
+    DataManager::setStorePath({});
+    DataManager::setNotifier({});
+
+    const Result r = tool({"export", "--model", "Tarvik", dir.filePath("out")});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_TRUE(r.err.contains("project 1 cannot be read; written as stored")) << r.err.toStdString();
+    EXPECT_EQ(read(dir.filePath("out/half saved.json")), "{\"objName\": \"half");
 }

@@ -241,6 +241,8 @@ int ProjectTool::exportTo(const QString& dirPath, const QString& model) {
     for (const ProjectRow& row : rows) {
         // Named as the project list shows it: by the name inside its text.
         const JsonUtil::Parsed parsed = JsonUtil::parse(row.json);
+        // A damaged text is still the user's: it is written as stored, named by its row.
+        if (!parsed.ok()) err(QStringLiteral("project %1 cannot be read; written as stored").arg(row.projectId));
         QString name = parsed.value.toObject().value(u"objName").toString();
         if (name.isEmpty()) name = row.name;
         const QString base = ProjectFileName::forProject(name);
