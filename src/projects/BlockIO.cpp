@@ -158,14 +158,16 @@ BlockSpec BlockIO::specForCmd(const JsonList& cmd, const QString& undefinedBlock
     return BlockSpec{spec, undefinedBlockType, 0, op, {}};
 }
 
-void BlockIO::setSlot(Block* b, int i, const JsonValue& v) {
+void BlockIO::setSlot(Block* b, int i, const JsonValue& v, bool asText) {
     if (v.isList()) {
         b->setArg(i, arrayToBlock(v, QStringLiteral("r")));
         return;
     }
     const Block::Arg a = b->getNormalizedArg(i);
     if (!a.slot) return;
-    if (v.isObject()) {
+    if (asText && !v.isObject()) {
+        b->setArg(i, v.isNumber() ? NumberText::fromNumber(v.toNumber()) : v.isNull() ? QString() : v.toVariant().toString());
+    } else if (v.isObject()) {
         problem(QStringLiteral("an object where a value of \"%1\" belongs").arg(b->op));
         b->setArg(i, QVariant());
     } else if (v.isNumber() && a.slot->hasInput()) {
@@ -175,6 +177,8 @@ void BlockIO::setSlot(Block* b, int i, const JsonValue& v) {
         b->setArg(i, v.toVariant());
     }
 }
+
+bool BlockIO::knows(const QString& op) const { return Specs::specForOp(table_, op) != nullptr; }
 
 void BlockIO::fillArgs(Block* b, const JsonList& cmd, qsizetype first) {
     const int n = int(b->args().size());
@@ -260,7 +264,7 @@ Block* BlockIO::special(const JsonList& cmd, const QString& op, bool& handled) {
                              QStringLiteral("whenGreenFlag"));
         auto* b = new Block(QStringLiteral("when I receive %m.broadcast"), QStringLiteral("h"), control(),
                             QStringLiteral("whenIReceive"));
-        setSlot(b, 0, e1);
+        setSlot(b, 0, e1, !knows(b->op));
         return b;
     }
     if (is(op, "MouseClickEventHatMorph"))
@@ -268,7 +272,7 @@ Block* BlockIO::special(const JsonList& cmd, const QString& op, bool& handled) {
     if (is(op, "KeyEventHatMorph")) {
         auto* b = new Block(QStringLiteral("when %m.key key pressed"), QStringLiteral("h"), control(),
                             QStringLiteral("whenKeyPressed"));
-        setSlot(b, 0, e1);
+        setSlot(b, 0, e1, !knows(b->op));
         return b;
     }
     if (is(op, "stopScripts")) {
@@ -301,7 +305,7 @@ Block* BlockIO::earlierForm(const JsonList& cmd, const QString& op) {
     if (is(op, "showBackground:")) {
         auto* b = new Block(QStringLiteral("switch backdrop to %m.backdrop"), QStringLiteral(" "),
                             Specs::blockColor(Specs::looksCategory), QStringLiteral("startScene"));
-        setSlot(b, 0, e1);
+        setSlot(b, 0, e1, !knows(b->op));
         return b;
     }
     if (is(op, "nextBackground"))

@@ -52,7 +52,10 @@ private:
     Block* earlierForm(const JsonList& cmd, const QString& op);
     // Puts elements from `first` on into the block's slots, then its substacks.
     void fillArgs(Block* b, const JsonList& cmd, qsizetype first);
-    void setSlot(Block* b, int i, const JsonValue& v);
+    // asText: the value as an "undefined" block holds it (its text), for blocks of ops the
+    // table lacks, which read back as "undefined" blocks: so a text written reads back the same.
+    void setSlot(Block* b, int i, const JsonValue& v, bool asText = false);
+    bool knows(const QString& op) const;
     Block* undefinedBlock(const QString& type);
     void problem(const QString& message);
 

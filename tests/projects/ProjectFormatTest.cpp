@@ -250,6 +250,11 @@ TEST(ProjectFormatTest, EarlierAndSpecialFormsAreWrittenInTodaysForm) {
         {R"(["EventHatMorph", "go"])", R"([["whenIReceive", "go"]])"},
         {R"(["MouseClickEventHatMorph"])", R"([["whenClicked"]])"},
         {R"(["KeyEventHatMorph", "space"])", R"([["whenKeyPressed", "space"]])"},
+        // No model has these hats, so they read back as "undefined" blocks, which hold texts:
+        // their values are texts from the first reading on.
+        {R"(["EventHatMorph", null])", R"([["whenIReceive", ""]])"},
+        {R"(["KeyEventHatMorph", 5])", R"([["whenKeyPressed", "5"]])"},
+        {R"(["showBackground:", true])", R"([["startScene", "true"]])"},
         {R"(["\\\\", 7, 2])", R"([["%", "7", "2"]])"},
         {R"(["contentsOfList:", "my list"])", R"([["contentsOfList:", "my list"]])"},
         {R"(["procDef", "go %s", ["where"], [""]])", R"([["procDef", "go %s", ["where"], [""], false]])"},
@@ -262,6 +267,7 @@ TEST(ProjectFormatTest, EarlierAndSpecialFormsAreWrittenInTodaysForm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
         EXPECT_EQ(stackOf(projectWith(QStringLiteral("[%1]").arg(c.entry)), "Tarvik"), c.written);
+        EXPECT_EQ(stackOf(projectWith(QString::fromUtf8(c.written)), "Tarvik"), c.written);
     }
 }
 
