@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a Release folder of its own, unpacks it into a scratch root and
-# starts the unpacked program headless with a fresh home: it must find its assets under the
-# prefix, reach the device menu and write only to the user's data folder. lintian must report
-# no error; its warnings are shown.
+# starts the unpacked program headless with a fresh home, as its menu entry would: it must find
+# its assets under the prefix, reach the device menu and write only to the user's data folder.
+# Installed and purged again in a scratch dpkg root, it must leave nothing behind. lintian must
+# report no error; what else it says is shown.
 #   install_check.sh <source-dir> <work-dir>
 set -euo pipefail
 src=$1
@@ -59,18 +60,24 @@ for size in 16 22 24 32 48 64 128 256 512; do
   png=$share/icons/hicolor/${size}x${size}/apps/com.brivel_robotics.BleTool.png
   file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
 done
-desktop-file-validate "$share/applications/com.brivel_robotics.BleTool.desktop" || fail "desktop-file-validate"
+entry=$share/applications/com.brivel_robotics.BleTool.desktop
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+[ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the entry's icon $icon is not in the theme"
 # The metadata together with the entry and the icons it names.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree"
 
 # --- start the unpacked program headless, with nothing of this machine's session --------------
+# As the menu starts it: the entry's command, looked up on a PATH that holds the unpacked bin.
+command=$(sed -n 's/^Exec=//p' "$entry")
+[ "$command" = "brivel-ble-tool" ] || fail "the entry runs '$command'"
 rm -rf "$home"
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 find "$root" -printf '%P %s %T@\n' | sort >"$work/root-before.txt"
 status=0
-(cd "$home" && env -i PATH=/usr/bin:/bin HOME="$home" XDG_RUNTIME_DIR="$work/runtime" LANG=de_DE.UTF-8 \
-   QT_QPA_PLATFORM=offscreen timeout 600 "$app" --quit-after-start --virtual-robot \
+(cd "$home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
+   LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen timeout 600 "$command" --quit-after-start --virtual-robot \
    >"$work/stdout.txt" 2>"$work/stderr.txt") || status=$?
 show() { echo "--- stdout"; cat "$work/stdout.txt"; echo "--- stderr"; cat "$work/stderr.txt"; }
 [ $status -eq 0 ] || { show; fail "the program exited with $status"; }
@@ -81,8 +88,10 @@ if grep -E "no splash at|no settings at|no catalogue for|no asset sheet|asset sh
   show
   fail "the program missed some of its assets"
 fi
-grep -q "Preferences" <(find "$home/.local/share/Brivel/BrivelBleTool" 2>/dev/null) ||
-  { show; fail "nothing stored in the user's data folder"; }
+# The language list came from the prefix (German is on it) and the choice went to the user's
+# data folder.
+grep -rqx "lang=de" "$home/.local/share/Brivel/BrivelBleTool" 2>/dev/null ||
+  { show; fail "no German language choice stored in the user's data folder"; }
 find "$root" -printf '%P %s %T@\n' | sort >"$work/root-after.txt"
 diff "$work/root-before.txt" "$work/root-after.txt" || fail "the program changed files under the prefix"
 
