@@ -6,6 +6,7 @@ find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(APPSTREAMCLI appstreamcli)
 find_program(LINTIAN lintian)
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(FILE_COMMAND file)
 
 function(brivel_missing_tool name what)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "${what} is not installed")
@@ -14,8 +15,9 @@ endfunction()
 
 if(DESKTOP_FILE_VALIDATE)
   add_test(NAME package_desktop_entry COMMAND ${DESKTOP_FILE_VALIDATE} ${BRIVEL_DESKTOP_FILE})
-  # desktop-file-validate reports hints with success; only errors fail it, so look at the words.
-  set_tests_properties(package_desktop_entry PROPERTIES LABELS package FAIL_REGULAR_EXPRESSION ": error: |: warning: ")
+  # desktop-file-validate fails only on errors; its warnings and hints (an entry with no main
+  # category lands in a catch-all corner of the menu) count here too.
+  set_tests_properties(package_desktop_entry PROPERTIES LABELS package FAIL_REGULAR_EXPRESSION ": (error|warning|hint): ")
 else()
   brivel_missing_tool(package_desktop_entry "desktop-file-validate (desktop-file-utils)")
 endif()
@@ -27,12 +29,12 @@ else()
   brivel_missing_tool(package_metainfo "appstreamcli (appstream)")
 endif()
 
-if(LINTIAN AND DPKG_SHLIBDEPS AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
+if(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
   add_test(NAME package_install
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
   # A whole Release build of the app: start it first, give it room, and count the two jobs it
   # builds with. The folder stays, so a later run only rebuilds what changed.
   set_tests_properties(package_install PROPERTIES LABELS package TIMEOUT 2400 PROCESSORS 2 COST 100000)
 else()
-  brivel_missing_tool(package_install "lintian, dpkg-dev, appstream or desktop-file-utils")
+  brivel_missing_tool(package_install "lintian, dpkg-dev, file, appstream or desktop-file-utils")
 endif()

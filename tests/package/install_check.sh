@@ -62,6 +62,7 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 entry=$share/applications/com.brivel_robotics.BleTool.desktop
 desktop-file-validate "$entry" || fail "desktop-file-validate"
+grep -qx "Categories=Education;.*" "$entry" || fail "the entry is not in the Education menu"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the entry's icon $icon is not in the theme"
 # The metadata together with the entry and the icons it names.
