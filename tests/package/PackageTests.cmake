@@ -29,7 +29,9 @@ else()
   brivel_missing_tool(package_metainfo "appstreamcli (appstream)")
 endif()
 
-if(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
+if(BRIVEL_SANITIZE OR BRIVEL_FUZZ)
+  # The package is a plain Release build whatever this build is: the default build checks it.
+elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
   add_test(NAME package_install
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
   # A whole Release build of the app: start it first, give it room, and count the two jobs it
