@@ -16,6 +16,7 @@
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Logger.h"
+#include "shell/Root.h"
 
 namespace {
 // "WxH" with two positive whole numbers; an invalid size otherwise.
@@ -31,6 +32,8 @@ void nameTheApp() {
     QCoreApplication::setOrganizationName(QStringLiteral("Brivel"));
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleTool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIVEL_VERSION));
+    // Ties the window to the installed menu entry (and its icon) on Wayland desktops.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brivel_robotics.BleTool"));
 }
 
 // Whether the arguments only ask for help or the version, which need no display.
@@ -56,7 +59,8 @@ int main(int argc, char** argv) {
                            QStringLiteral("dpi"), QStringLiteral("326"));
     QCommandLineOption quitAfterStart(
         QStringLiteral("quit-after-start"),
-        QStringLiteral("Print the monotonic time once the first scene is painted, then quit (for benchmarks)."));
+        QStringLiteral("Print the first scene's name and the monotonic time once it is painted, then quit "
+                       "(for benchmarks and the install check)."));
     QCommandLineOption virtualRobot(QStringLiteral("virtual-robot"),
                                     QStringLiteral("Talk to the virtual robots instead of the Bluetooth radio."));
     QCommandLineOption realBle(QStringLiteral("real-ble"),
@@ -111,9 +115,11 @@ int main(int argc, char** argv) {
     view->show();
 
     if (cli.isSet(quitAfterStart)) {
-        QObject::connect(&tool, &BrivelBleTool::started, &app, [view] {
+        QObject::connect(&tool, &BrivelBleTool::started, &app, [view, &tool] {
             view->viewport()->repaint();
             const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+            const Scene* scene = tool.root() ? tool.root()->activeScene() : nullptr;
+            std::printf("first scene: %s\n", scene ? scene->metaObject()->className() : "none");
             std::printf("first-scene-painted-ns %lld\n",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
             std::fflush(stdout);
