@@ -4,22 +4,50 @@
 #include <QGraphicsView>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "ble/BleBackend.h"
 #include "ble/Controller.h"
 #include "platform/FontRegistration.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
 #include "shell/BrivelBleTool.h"
 #include "shell/Globals.h"
 #include "shell/Logger.h"
+#include "shell/Root.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+// "WxH" with two positive whole numbers; an invalid size otherwise.
+QSize parseScreen(const QString& text) {
+    const QStringList wh = text.split(QLatin1Char('x'));
+    if (wh.size() != 2) return {};
+    bool wide = false, high = false;
+    const QSize pixels(wh[0].toInt(&wide), wh[1].toInt(&high));
+    return wide && high && pixels.width() > 0 && pixels.height() > 0 ? pixels : QSize();
+}
+
+void nameTheApp() {
     QCoreApplication::setOrganizationName(QStringLiteral("Brivel"));
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleTool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIVEL_VERSION));
+    // Ties the window to the installed menu entry (and its icon) on Wayland desktops.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.brivel_robotics.BleTool"));
+}
+
+// Whether the arguments only ask for help or the version, which need no display.
+bool asksOnlyForText(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "-h" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version") return true;
+    }
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    RuntimeFolder::ensure();
 
     QCommandLineParser cli;
     cli.setApplicationDescription(QStringLiteral("Drives educational robot kits over Bluetooth Low Energy."));
@@ -31,18 +59,41 @@ int main(int argc, char** argv) {
                            QStringLiteral("dpi"), QStringLiteral("326"));
     QCommandLineOption quitAfterStart(
         QStringLiteral("quit-after-start"),
-        QStringLiteral("Print the monotonic time once the first scene is painted, then quit (for benchmarks)."));
+        QStringLiteral("Print the first scene's name and the monotonic time once it is painted, then quit "
+                       "(for benchmarks and the install check)."));
     QCommandLineOption virtualRobot(QStringLiteral("virtual-robot"),
                                     QStringLiteral("Talk to the virtual robots instead of the Bluetooth radio."));
     QCommandLineOption realBle(QStringLiteral("real-ble"),
                                QStringLiteral("Use the Bluetooth radio, even where no adapter is found."));
     cli.addOptions({screen, dpi, quitAfterStart, virtualRobot, realBle});
+
+    if (asksOnlyForText(argc, argv)) {
+        QCoreApplication textOnly(argc, argv);
+        nameTheApp();
+        cli.process(textOnly);  // prints the help or version and exits
+    }
+
+    QApplication app(argc, argv);
+    nameTheApp();
     cli.process(app);
 
+    // Every argument is checked before anything is printed or started.
     if (cli.isSet(virtualRobot) && cli.isSet(realBle)) {
         std::fprintf(stderr, "--virtual-robot and --real-ble exclude each other\n");
         return 2;
     }
+    const QSize pixels = parseScreen(cli.value(screen));
+    if (!pixels.isValid()) {
+        std::fprintf(stderr, "--screen wants WxH, for example 1334x750\n");
+        return 2;
+    }
+    bool dpiRead = false;
+    const double dpiValue = cli.value(dpi).toDouble(&dpiRead);
+    if (!dpiRead || !std::isfinite(dpiValue) || dpiValue <= 0) {
+        std::fprintf(stderr, "--dpi wants a positive number, for example 326\n");
+        return 2;
+    }
+
     const BleBackend::Kind asked = cli.isSet(realBle)        ? BleBackend::Kind::Radio
                                    : cli.isSet(virtualRobot) ? BleBackend::Kind::Virtual
                                                              : BleBackend::Kind::Automatic;
@@ -56,24 +107,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Globals::makeController = [backend] { return new Controller(BleBackend::create(backend)); };
 
-    const QStringList wh = cli.value(screen).split('x');
-    const QSize pixels(wh.value(0).toInt(), wh.value(1).toInt());
-    if (pixels.width() <= 0 || pixels.height() <= 0) {
-        std::fprintf(stderr, "--screen wants WxH, for example 1334x750\n");
-        return 2;
-    }
-
     FrameTicker ticker;
-    BrivelBleTool tool(pixels, cli.value(dpi).toDouble(), &ticker);
+    BrivelBleTool tool(pixels, dpiValue, &ticker);
     tool.begin();
     QGraphicsView* view = tool.stage()->createView();
     view->setWindowTitle(QStringLiteral("Brivel BLE Tool"));
     view->show();
 
     if (cli.isSet(quitAfterStart)) {
-        QObject::connect(&tool, &BrivelBleTool::started, &app, [view] {
+        QObject::connect(&tool, &BrivelBleTool::started, &app, [view, &tool] {
             view->viewport()->repaint();
             const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+            const Scene* scene = tool.root() ? tool.root()->activeScene() : nullptr;
+            std::printf("first scene: %s\n", scene ? scene->metaObject()->className() : "none");
             std::printf("first-scene-painted-ns %lld\n",
                         static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
             std::fflush(stdout);

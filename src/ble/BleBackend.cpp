@@ -1,11 +1,24 @@
 #include "ble/BleBackend.h"
 
 #include <QBluetoothLocalDevice>
+#ifdef BRIVEL_WATCH_BLUEZ
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#endif
 
 #include "ble/QtBleCentral.h"
 #include "sim/VirtualCentral.h"
 
-bool BleBackend::adapterPresent() { return !QBluetoothLocalDevice::allDevices().isEmpty(); }
+bool BleBackend::adapterPresent() {
+#ifdef BRIVEL_WATCH_BLUEZ
+    // Without a running BlueZ there is no adapter to find, and QtBluetooth would say so on stderr
+    // before the app's own first line.
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(QStringLiteral("org.bluez")))
+        return false;
+#endif
+    return !QBluetoothLocalDevice::allDevices().isEmpty();
+}
 
 BleBackend::Kind BleBackend::resolve(Kind kind) {
     if (kind != Kind::Automatic) return kind;

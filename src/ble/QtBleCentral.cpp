@@ -7,6 +7,11 @@
 
 #include "shell/Logger.h"
 
+#ifdef BRIVEL_WATCH_BLUEZ
+#include <QDBusConnection>
+#include <QDBusServiceWatcher>
+#endif
+
 QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent), reports_(new QtBleReports(this)) {
     connect(reports_, &QtBleReports::adapterStateChanged, this, &BleCentral::adapterStateChanged);
     connect(reports_, &QtBleReports::centralStateChanged, this, &BleCentral::centralStateChanged);
@@ -38,6 +43,46 @@ QtBleCentral::QtBleCentral(QObject* parent) : BleCentral(parent), reports_(new Q
     connect(agent_, &QBluetoothDeviceDiscoveryAgent::finished, this, [this] {
         if (scanWanted_) agent_->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     });
+    // A scan ends with the adapter. BlueZ stops discovering then, but QtBluetooth's agent stays
+    // active without a word, and a scan asked for once the adapter is back would never start.
+    connect(reports_, &QtBleReports::centralStateChanged, this, [this](const QString& state) {
+        if (state != QLatin1String("off")) return;
+        scanWanted_ = false;
+        if (agent_->isActive()) agent_->stop();
+    });
+    watchBluez();
+}
+
+void QtBleCentral::watchBluez() {
+#ifdef BRIVEL_WATCH_BLUEZ
+    const QString service = QStringLiteral("org.bluez");
+    QDBusConnection bus = QDBusConnection::systemBus();
+    auto* watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString&, const QString& oldOwner, const QString& newOwner) {
+                if (!oldOwner.isEmpty()) bluezGone();
+                if (!newOwner.isEmpty()) bluezChanged();
+            });
+    // A daemon that is back exports its adapter a moment after taking its name.
+    bus.connect(service, QStringLiteral("/"), QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                QStringLiteral("InterfacesAdded"), this, SLOT(bluezChanged()));
+#endif
+}
+
+void QtBleCentral::bluezGone() {
+    // Its links, its scan and its adapter went with it, without a word to QtBluetooth.
+    logger(this, "the Bluetooth service went away");
+    bluezGone_ = true;
+    const QStringList ids = links_.keys();
+    for (const QString& id : ids) dropLink(id, true);
+    reports_->hostModeChanged(true, QBluetoothLocalDevice::HostPoweredOff);
+}
+
+void QtBleCentral::bluezChanged() {
+    if (!bluezGone_ || adapterState() != QLatin1String("on")) return;
+    logger(this, "the Bluetooth service is back");
+    bluezGone_ = false;
+    reports_->hostModeChanged(local_->isValid(), local_->hostMode());
 }
 
 QtBleCentral::~QtBleCentral() {

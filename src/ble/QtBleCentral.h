@@ -6,7 +6,8 @@
 // their signals to QtBleReports, which decides what the link controller hears.
 //
 // On a machine without an adapter it reports "unsupported" and refuses every request; it
-// never touches the radio stack then.
+// never touches the radio stack then. On desktop Linux it also watches the BlueZ daemon: when it
+// goes away the links are reported lost and the adapter off, and on when it is back.
 
 #include <QHash>
 
@@ -58,10 +59,15 @@ private:
     void watchService(const BleDevice& device, QLowEnergyService* service);
     void setNotifications(const BleDevice& device, const QString& service, const QString& characteristic, bool on);
     void dropLink(const QString& identifier, bool report);
+    void watchBluez();
+    void bluezGone();
+    // The adapter read again, once the daemon is back and may have exported it.
+    Q_SLOT void bluezChanged();
 
     QtBleReports* reports_ = nullptr;
     QBluetoothLocalDevice* local_ = nullptr;
     QBluetoothDeviceDiscoveryAgent* agent_ = nullptr;
     bool scanWanted_ = false;
+    bool bluezGone_ = false;
     QHash<QString, Link> links_;
 };

@@ -2,6 +2,7 @@
 
 #include "blocks/BlockArg.h"
 #include "blocks/BlockView.h"
+#include "projects/ReadStream.h"
 #include "shell/Translator.h"
 
 namespace {
@@ -84,46 +85,10 @@ bool Block::hasLoopArrow() const {
 
 // --- template -----------------------------------------------------------------------------
 
-QStringList Block::tokenize(const QString& s) {
-    QStringList tokens;
-    QString cur;
-    auto flush = [&] {
-        if (!cur.isEmpty()) tokens << cur;
-        cur.clear();
-    };
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (ch.unicode() <= 32) {
-            flush();
-        } else if (ch == QLatin1Char('\\')) {
-            cur += ch;
-            if (i + 1 < s.size()) cur += s[++i];
-        } else if (ch == QLatin1Char('%') && !cur.isEmpty()) {
-            flush();
-            cur = ch;
-        } else if ((ch == QLatin1Char('?') || ch == QLatin1Char('-')) && cur.startsWith(QLatin1Char('%'))) {
-            flush();
-            cur = ch;
-        } else {
-            cur += ch;
-        }
-    }
-    flush();
-    return tokens;
-}
+// Templates are split by the stream's rules, the one tokenizer of the app.
+QStringList Block::tokenize(const QString& s) { return ReadStream::tokenize(s); }
 
-QString Block::unescape(const QString& token) {
-    QString out;
-    out.reserve(token.size());
-    for (qsizetype i = 0; i < token.size(); ++i) {
-        if (token[i] == QLatin1Char('\\')) {
-            if (++i < token.size()) out += token[i];
-        } else {
-            out += token[i];
-        }
-    }
-    return out;
-}
+QString Block::unescape(const QString& token) { return ReadStream::unescape(token); }
 
 bool Block::isIconName(const QString& name) { return Specs::hasIcon(name); }
 
@@ -227,10 +192,6 @@ void Block::collectArgs() {
         if (item.kind == Item::Slot || item.kind == Item::Reporter) args_ << Arg{item.slot, item.block};
 }
 
-Block::Arg Block::getNormalizedArg(int ltrIndex) const {
-    return ltrIndex >= 0 && ltrIndex < args_.size() ? args_[ltrIndex] : Arg{};
-}
-
 QVariant Block::argValue(int i) const {
     const Arg a = getNormalizedArg(i);
     return a.slot ? a.slot->argValue : QVariant();
@@ -323,15 +284,18 @@ bool Block::wouldLoop(const Block* b) const {
     return false;
 }
 
-void Block::insertBlock(Block* b) {
+// b takes the place `link` points to (next block or a mouth); what was there goes below b.
+void Block::attachAt(Block*& link, Block* b) {
     if (!b || wouldLoop(b)) return;
-    Block* old = next_;
+    Block* old = link;
     if (old) old->detachFromParent();
     adopt(b);
-    next_ = b;
+    link = b;
     appendChain(b, old);
     changedLayout();
 }
+
+void Block::insertBlock(Block* b) { attachAt(next_, b); }
 
 void Block::insertBlockAbove(Block* b) {
     if (!b || wouldLoop(b)) return;
@@ -350,25 +314,9 @@ void Block::insertBlockAround(Block* b) {
     b->insertBlockSub1(this);
 }
 
-void Block::insertBlockSub1(Block* b) {
-    if (!b || wouldLoop(b)) return;
-    Block* old = sub1_;
-    if (old) old->detachFromParent();
-    adopt(b);
-    sub1_ = b;
-    appendChain(b, old);
-    changedLayout();
-}
+void Block::insertBlockSub1(Block* b) { attachAt(sub1_, b); }
 
-void Block::insertBlockSub2(Block* b) {
-    if (!b || wouldLoop(b)) return;
-    Block* old = sub2_;
-    if (old) old->detachFromParent();
-    adopt(b);
-    sub2_ = b;
-    appendChain(b, old);
-    changedLayout();
-}
+void Block::insertBlockSub2(Block* b) { attachAt(sub2_, b); }
 
 void Block::removeBlock(Block* b) {
     if (!b || b->parent_ != this) return;

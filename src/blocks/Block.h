@@ -111,7 +111,10 @@ public:
     const QList<Arg>& args() const { return args_; }
     const QList<Arg>& normalizedArgs() const { return args_; }
     int getNormalizedArgIndex(int ltrIndex) const { return ltrIndex; }
-    Arg getNormalizedArg(int ltrIndex) const;
+    // Inline: the interpreter reads slots through it on every evaluation.
+    Arg getNormalizedArg(int ltrIndex) const {
+        return ltrIndex >= 0 && ltrIndex < args_.size() ? args_[ltrIndex] : Arg{};
+    }
     // The value of argument i: a slot's value, or none for a reporter (which must be run).
     QVariant argValue(int i) const;
     // The template token of an item (slot or reporter) of this block; "" for a foreign one.
@@ -178,6 +181,7 @@ private:
     BlockArg* makeSlot(const QString& token) const;
     void clearItems();
     void adopt(Block* b);
+    void attachAt(Block*& link, Block* b);
     void appendChain(Block* b, Block* chain);
     void changedLayout();
     // Whether b holds this block (or is it): attaching b here would make a loop.

@@ -1,25 +1,13 @@
 #include "diy/DiyRecordRepair.h"
 
 #include <QSet>
-#include <optional>
 #include <cmath>
+#include <optional>
+
+#include "protocol/NumberText.h"
 
 namespace {
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
+bool isNumber(const QVariant& v) { return NumberText::isNumber(v); }
 
 // A whole number stored as a number; a number written as text is accepted but reported.
 std::optional<qint64> wholeNumber(const QVariant& v, bool& wrongType) {

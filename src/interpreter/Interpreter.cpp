@@ -1,6 +1,6 @@
 #include "interpreter/Interpreter.h"
 
-#include <QElapsedTimer>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -17,10 +17,12 @@
 namespace {
 const QString kReceiveData = QStringLiteral("ReceiveData");
 
+// Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
+// read straight from the monotonic clock.
 qint32 appMSecs() {
-    static QElapsedTimer since;
-    if (!since.isValid()) since.start();
-    return static_cast<qint32>(since.elapsed());
+    using namespace std::chrono;
+    static const steady_clock::time_point since = steady_clock::now();
+    return static_cast<qint32>(duration_cast<milliseconds>(steady_clock::now() - since).count());
 }
 
 bool isOp(const Block* b, const char* op) { return b && b->op == QLatin1String(op); }

@@ -5,8 +5,15 @@
 //
 // Ownership: the program owns its variables. It does not own its scripts: on the coding screen
 // the canvas holds them; a headless holder (the project runner, tests) calls deleteScripts().
+//
+// Project text: the program writes and reads its own object ({"objName", "variables",
+// "scripts"}, keys in that order, the last two only when not empty); the blocks of a script go
+// through BlockIO, so the nested-list form lives in the projects folder, not here. Reading is
+// two steps, as when a project is opened: readJSON takes the name, the variables and the raw
+// script entries (refusing a value that is no project), instantiateFromJSON builds the blocks.
 
 #include <QHash>
+#include <QVariant>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,13 +21,17 @@
 #include <memory>
 #include <vector>
 
+#include "blocklang/BlockSpec.h"
+#include "projects/JsonValue.h"
+#include "projects/JsonWritable.h"
+
 class Block;
 class Variable;
 
-class ProgramObj final {
+class ProgramObj final : public JsonWritable {
 public:
     ProgramObj();
-    ~ProgramObj();
+    ~ProgramObj() override;
     ProgramObj(const ProgramObj&) = delete;
     ProgramObj& operator=(const ProgramObj&) = delete;
 
@@ -59,11 +70,26 @@ public:
     void clearScripts();
     // Deletes the script blocks and clears the list: for holders without a canvas.
     void deleteScripts();
+    // Deletes stacks by their top blocks, everything inside and below them included.
+    static void deleteStacks(const QList<Block*>& tops);
     void clearVariables();
+
+    // --- project text ---
+    void writeJSON(JsonUtil& json) const override;
+    // Takes "objName", the variables (replacing the ones held) and the raw script entries of a
+    // project object; the scripts held are cleared, not deleted. A value that is no project
+    // (not an object, a name that is no text, variables or scripts of the wrong shape) leaves
+    // the program as it was: false, with the reason in `error`.
+    bool readJSON(const JsonValue& jsonObj, QString* error = nullptr);
+    // Builds each raw script entry into a stack placed at the entry's x and y, with the blocks
+    // of `table`. Gives the messages of entries that could not be built as they stand.
+    QStringList instantiateFromJSON(const QList<BlockSpec>& table);
+    QStringList instantiateFromJSON();  // the table of the current model
 
     // Numbers every block of every script from 1, in traversal order: the serial the robot sees.
     void numberBlocks() const;
 
 private:
     std::vector<std::unique_ptr<Variable>> variables_;
+    JsonList fileScripts_;  // the scripts in file form, between readJSON and instantiateFromJSON
 };

@@ -1,5 +1,6 @@
 #include "platform/FrameClock.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
 
 FrameClock& FrameClock::shared() {
@@ -13,13 +14,15 @@ FrameClock::Id FrameClock::add(Entry e, QObject* owner) {
     e.hasOwner = owner != nullptr;
     e.owner = owner;
     entries_.push_back(std::move(e));
-    return entries_.back().id;
+    const Id id = entries_.back().id;
+    if (driver_ && !advancing_) driver_->workAdded();
+    return id;
 }
 
 FrameClock::Id FrameClock::callLater(double seconds, Callback fn, QObject* owner) {
     Entry e;
     e.kind = Kind::Call;
-    e.due = now_ + qint64(std::max(0.0, seconds) * 1000.0 + 0.5);
+    e.due = now() + qint64(std::max(0.0, seconds) * 1000.0 + 0.5);
     e.fn = std::move(fn);
     return add(std::move(e), owner);
 }
@@ -35,7 +38,7 @@ FrameClock::Id FrameClock::tween(double seconds, double from, double to, QEasing
                                  std::function<void(double)> apply, Callback done, QObject* owner) {
     Entry e;
     e.kind = Kind::Tween;
-    e.due = now_;
+    e.due = now();
     e.seconds = std::max(0.0, seconds);
     e.from = from;
     e.to = to;
@@ -60,6 +63,29 @@ bool FrameClock::isPending(Id id) const {
                        [&](const Entry& e) { return e.id == id && e.alive && !ownerGone(e); });
 }
 
+bool FrameClock::wantsEveryFrame() const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.kind != Kind::Call && e.alive && !ownerGone(e);
+    });
+}
+
+qint64 FrameClock::nextDue() const {
+    qint64 due = -1;
+    for (const Entry& e : entries_)
+        if (e.kind == Kind::Call && e.alive && !ownerGone(e) && (due < 0 || e.due < due)) due = e.due;
+    return due;
+}
+
+qint64 FrameClock::skip(qint64 ms) {
+    if (!running_ || ms <= 0) return 0;
+    qint64 target = now_ + ms;
+    const qint64 due = nextDue();
+    if (due >= 0) target = std::min(target, std::max(now_, due));
+    const qint64 moved = target - now_;
+    now_ = target;
+    return moved;
+}
+
 void FrameClock::reset() {
     entries_.clear();
     now_ = 0;
@@ -71,6 +97,8 @@ void FrameClock::advance(qint64 ms) {
     if (!running_) return;
     now_ += std::max<qint64>(0, ms);
     ++frames_;
+    // Work added by the frame's own handlers is planned for by the driver after the frame.
+    const QScopedValueRollback<bool> inFrame(advancing_, true);
     const quint64 frame = frames_;
 
     // Work created during this advance has createdFrame == frame and waits for the next one.

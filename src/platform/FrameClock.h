@@ -7,6 +7,10 @@
 // Within one advance: delayed calls that are due fire first (oldest due time first), then tweens
 // step, then per-frame handlers run. Work scheduled during an advance waits for the next one, so a
 // call with no delay fires in the next frame.
+//
+// The driver may sleep while nothing runs every frame: it then wakes for the earliest delayed
+// call or when new work comes. While it sleeps, reading the time first brings it up to date, so
+// work added from a touch or a radio event counts from the real moment, not from the last frame.
 
 #include <QEasingCurve>
 #include <QObject>
@@ -21,8 +25,23 @@ public:
 
     static FrameClock& shared();
 
+    // What advances the clock in the real app (the FrameTicker).
+    class Driver {
+    public:
+        virtual ~Driver() = default;
+        // The time is about to be read: a sleeping driver moves it on with skip().
+        virtual void catchUp() = 0;
+        // Work was added outside a frame: a sleeping driver plans its next wake-up again.
+        virtual void workAdded() = 0;
+    };
+    void setDriver(Driver* driver) { driver_ = driver; }
+    Driver* driver() const { return driver_; }
+
     // Milliseconds of frame time since start; frozen while stopped.
-    qint64 now() const { return now_; }
+    qint64 now() const {
+        if (driver_) driver_->catchUp();
+        return now_;
+    }
 
     bool isRunning() const { return running_; }
     void start() { running_ = true; }
@@ -46,7 +65,15 @@ public:
     void cancel(Id id);
     bool isPending(Id id) const;
 
-    // Drops everything scheduled and resets the time: for tests.
+    // A tween or a per-frame handler wants the next frame, whenever it comes.
+    bool wantsEveryFrame() const;
+    // The due time of the earliest delayed call, or -1 when none waits.
+    qint64 nextDue() const;
+    // Moves the time on by up to `ms` without a frame, never past the earliest delayed call (that
+    // one fires in a frame); returns how far it moved. Does nothing while stopped.
+    qint64 skip(qint64 ms);
+
+    // Drops everything scheduled and resets the time (the driver stays): for tests.
     void reset();
 
 private:
@@ -74,4 +101,6 @@ private:
     bool running_ = true;
     Id nextId_ = 1;
     std::vector<Entry> entries_;
+    Driver* driver_ = nullptr;
+    bool advancing_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -18,7 +19,14 @@ QString g_osDescription;
 }  // namespace
 
 QString Platform::installDir() {
-    return g_installDir.isEmpty() ? QCoreApplication::applicationDirPath() : g_installDir;
+    return g_installDir.isEmpty() ? installDirFor(QCoreApplication::applicationDirPath()) : g_installDir;
+}
+
+QString Platform::installDirFor(const QString& programDir) {
+    const auto holdsAssets = [](const QString& dir) { return QFileInfo(dir + QStringLiteral("/assets")).isDir(); };
+    if (holdsAssets(programDir)) return programDir;
+    const QString shared = QDir::cleanPath(programDir + QStringLiteral("/../share/brivel-ble-tool"));
+    return holdsAssets(shared) ? shared : programDir;
 }
 
 void Platform::setInstallDir(const QString& dir) { g_installDir = dir; }

@@ -7,8 +7,13 @@
 
 class Platform {
 public:
-    // The read-only install directory: the folder of the executable, which holds "assets".
+    // The read-only install directory, which holds "assets": the folder of the executable in a
+    // build, the prefix's share/brivel-ble-tool once installed (the program in bin).
     static QString installDir();
+    // The install directory that belongs to a program in `programDir`: the folder itself when
+    // "assets" is beside the program, else ../share/brivel-ble-tool when that holds "assets",
+    // else the folder itself.
+    static QString installDirFor(const QString& programDir);
     static void setInstallDir(const QString& dir);
 
     // The app's private, writable storage directory (created on demand).

@@ -1,72 +1,15 @@
 #include "projects/JsonUtil.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "projects/JsonReader.h"
+#include "protocol/NumberText.h"
 
 namespace {
 
 // A list is broken over lines past this many elements, counted through all its nested lists.
 constexpr size_t kOneLineElements = 13;
-
-// ECMAScript Number::toString for a finite double: the shortest digits that read back to the
-// same value, placed by the decimal exponent (plain up to 1e21, "0.000…" down to 1e-6,
-// exponent form beyond). Writes at most 32 characters into buf and gives their count.
-// For now a private copy: the app's one number-to-text function will take its place.
-int ecmaNumberText(double v, char* buf) {
-    if (v == 0) {  // and -0
-        buf[0] = '0';
-        return 1;
-    }
-    char* p = buf;
-    if (v < 0) {
-        *p++ = '-';
-        v = -v;
-    }
-    // Shortest round-trip digits, as d.ddde±x.
-    char sci[40];
-    const char* const end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
-    char digits[24];
-    int k = 0;
-    const char* q = sci;
-    for (; q < end && *q != 'e'; ++q)
-        if (*q != '.') digits[k++] = *q;
-    int exponent = 0;
-    if (q < end) {
-        ++q;
-        const bool negative = *q == '-';
-        if (*q == '-' || *q == '+') ++q;
-        for (; q < end; ++q) exponent = exponent * 10 + (*q - '0');
-        if (negative) exponent = -exponent;
-    }
-    const int n = exponent + 1;  // digits before the decimal point
-    if (k <= n && n <= 21) {
-        p = std::copy(digits, digits + k, p);
-        p = std::fill_n(p, n - k, '0');
-    } else if (0 < n && n <= 21) {
-        p = std::copy(digits, digits + n, p);
-        *p++ = '.';
-        p = std::copy(digits + n, digits + k, p);
-    } else if (-6 < n && n <= 0) {
-        *p++ = '0';
-        *p++ = '.';
-        p = std::fill_n(p, -n, '0');
-        p = std::copy(digits, digits + k, p);
-    } else {
-        *p++ = digits[0];
-        if (k > 1) {
-            *p++ = '.';
-            p = std::copy(digits + 1, digits + k, p);
-        }
-        *p++ = 'e';
-        *p++ = n - 1 >= 0 ? '+' : '-';
-        p = std::to_chars(p, p + 8, std::abs(n - 1)).ptr;
-    }
-    return int(p - buf);
-}
 
 // Whether a list must be broken over lines: the element counts of it and of every list nested
 // in it add up to more than 13, or an object stands anywhere in it.
@@ -178,9 +121,7 @@ void JsonUtil::writeNumber(double d) {
         out += QLatin1Char('0');
         return;
     }
-    char buf[40];
-    const int n = ecmaNumberText(d, buf);
-    out += QLatin1String(buf, n);
+    out += NumberText::fromNumber(d);
 }
 
 void JsonUtil::writeString(const QString& s) {

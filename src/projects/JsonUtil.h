@@ -2,7 +2,7 @@
 // The project text writer and reader. The layout is part of the project format, so it is
 // written here rather than by a general JSON library.
 //
-// Writing (formatting on): numbers by the ECMAScript number-to-text rule, not-finite numbers as
+// Writing (formatting on): numbers by NumberText (the ECMAScript rule), not-finite numbers as
 // 0; texts quoted with \t \n \r, \uXXXX (lower-case) for other codes below 32, \\, \" and \/
 // escaped and every other character as it is; a list is written on one line unless it has more
 // than 13 elements, the element counts of it and all lists inside it add up to more than 13, or

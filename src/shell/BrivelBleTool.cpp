@@ -40,7 +40,6 @@ void BrivelBleTool::begin() {
     root_ = new Root;
     stage_->appLayer()->addChild(root_);
     if (ticker_) ticker_->start();
-    showSplash();
     loadSheet();
 }
 
@@ -85,6 +84,11 @@ void BrivelBleTool::loadSheet() {
     const QString sheet = QStringLiteral("%1/x%2/UI").arg(Globals::PATH->images()).arg(Globals::scaleFactor);
     Globals::load([this] { onSheetLoaded(); },
                   [this](double fraction) {
+                      // The splash is only worth its decode when the sheet takes more than a frame.
+                      if (fraction < 1.0 && !splashAsked_) {
+                          splashAsked_ = true;
+                          showSplash();
+                      }
                       if (bar_) bar_->setRatio(fraction);
                   },
                   {sheet});
@@ -94,6 +98,7 @@ void BrivelBleTool::onSheetLoaded() {
     Platform::collectGarbage();
     state_ = State::Started;
     logger(this, "asset sheet loaded");
+    if (!splashAsked_) logger(this, "no splash: the sheet was ready first");
     // Texts wait for the face themselves, so the first scene builds while it registers.
     Globals::dispatcher.dispatchEventWith(Root::START_APP);
     if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");

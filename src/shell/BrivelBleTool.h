@@ -1,7 +1,8 @@
 #pragma once
 // The main object: takes the app from process start to the first scene. It fixes the screen
-// metrics, starts the display on the right view port, shows the splash and a progress bar
-// while the asset sheet loads, then announces "startApp" and removes the splash. It also stops
+// metrics, starts the display on the right view port, loads the asset sheet (with the splash
+// and a progress bar when it takes more than one frame: a sheet ready in its first frame never
+// reads or decodes the splash), then announces "startApp" and removes the splash. It also stops
 // the display (and with it the frame clock) while the app is in the background.
 
 #include <QObject>
@@ -57,4 +58,5 @@ private:
     QPointer<Image> splash_;
     QPointer<ProgressBar> bar_;
     bool active_ = true;
+    bool splashAsked_ = false;
 };

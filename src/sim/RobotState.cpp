@@ -7,8 +7,10 @@ RobotState::RobotState() = default;
 
 void RobotState::setWheels(int left, int right, qint64 nowMs) {
     advanceTo(nowMs);
+    const bool was = moving();
     left_ = std::clamp(left, -255, 255);
     right_ = std::clamp(right, -255, 255);
+    if (was != moving() && movingChanged) movingChanged(moving());
 }
 
 void RobotState::place(double x, double y, double headingDeg, qint64 nowMs) {

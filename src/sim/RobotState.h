@@ -1,12 +1,13 @@
 #pragma once
 // What a virtual robot is doing and where it is: wheel speeds, servos, lights, buzzer, mode,
-// threshold, and its world (World: arena, boxes, line track, pose). The robot moves its pose
-// on every frame; the pose is also brought up to date whenever a sensor is read or the wheels
-// change, so readings never lag behind the commands.
+// threshold, and its world (World: arena, boxes, line track, pose). While its wheels turn the
+// robot moves its pose on every frame; the pose is also brought up to date whenever a sensor is
+// read or the wheels change, so readings never lag behind the commands.
 
 #include <QColor>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "sim/World.h"
 
@@ -22,6 +23,8 @@ public:
     int leftSpeed() const { return left_; }
     int rightSpeed() const { return right_; }
     bool moving() const { return left_ != 0 || right_ != 0; }
+    // Told when the wheels start or stop turning (a still robot needs no frames).
+    std::function<void(bool moving)> movingChanged;
     // Brings the position up to `nowMs`.
     void advanceTo(qint64 nowMs);
     void place(double x, double y, double headingDeg, qint64 nowMs);

@@ -17,11 +17,21 @@ quint64 seedFor(const QString& identifier) {
 VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString& moduleName, const QString& identifier)
     : QObject(central), central_(central), model_(std::move(model)), device_{identifier, moduleName},
       rngState_(seedFor(identifier)) {
-    // The robot rolls on through its world every frame, so a view sees it move.
-    FrameClock::shared().onFrame([this] { state_.advanceTo(now()); }, this);
+    // While its wheels turn the robot rolls on through its world every frame, so a view sees
+    // it move; a still robot costs no frames.
+    state_.movingChanged = [this](bool moving) {
+        if (moving && !rollCall_) {
+            rollCall_ = FrameClock::shared().onFrame([this] { state_.advanceTo(now()); }, this);
+        } else if (!moving && rollCall_) {
+            FrameClock::shared().cancel(rollCall_);
+            rollCall_ = 0;
+        }
+    };
 }
 
 VirtualRobot::~VirtualRobot() {
+    state_.movingChanged = nullptr;
+    if (rollCall_) FrameClock::shared().cancel(rollCall_);
     if (pauseCall_) FrameClock::shared().cancel(pauseCall_);
     if (chunkEndCall_) FrameClock::shared().cancel(chunkEndCall_);
 }

@@ -101,6 +101,7 @@ private:
     bool escaped_ = false;
     QByteArray loose_;   // text outside braces
     FrameClock::Id pauseCall_ = 0;
+    FrameClock::Id rollCall_ = 0;
     qint64 chunkAt_ = -1;  // frame-clock time of the chunk being taken
     int chunkCharacters_ = 0;
     FrameClock::Id chunkEndCall_ = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
 #include "platform/assets/RawTexture.h"
 
 TEST(RawTextureTest, PixelsSurviveTheRoundTrip) {
@@ -8,11 +10,24 @@ TEST(RawTextureTest, PixelsSurviveTheRoundTrip) {
     image.setPixelColor(0, 0, QColor(255, 0, 0));
     image.setPixelColor(2, 1, QColor(0, 0, 255, 128));
     const QByteArray bytes = RawTexture::encode(image);
-    EXPECT_EQ(bytes.size(), RawTexture::kHeaderSize + 3 * 2 * 4);
     const QImage back = RawTexture::decode(bytes);
     ASSERT_FALSE(back.isNull());
     EXPECT_EQ(back.size(), QSize(3, 2));
     EXPECT_EQ(back, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+TEST(RawTextureTest, FlatArtIsStoredInAFractionOfItsPixels) {
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(40, 120, 200));
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(250, 200, 30, 180));
+        p.drawEllipse(QRectF(50, 40, 300, 260));
+    }
+    const QByteArray bytes = RawTexture::encode(image);
+    EXPECT_LT(bytes.size(), 600 * 400 * 4 / 50);
+    EXPECT_EQ(RawTexture::decode(bytes), image);
 }
 
 TEST(RawTextureTest, DamagedFilesGiveNoPictureRatherThanReadingPastTheEnd) {
@@ -25,6 +40,8 @@ TEST(RawTextureTest, DamagedFilesGiveNoPictureRatherThanReadingPastTheEnd) {
     zero[8] = zero[9] = zero[10] = zero[11] = 0;
     QByteArray version = good;
     version[4] = 9;
+    QByteArray narrower = good;
+    narrower[8] = 3;  // the frame holds more pixels than the header says
     const struct {
         const char* what;
         QByteArray bytes;
@@ -36,6 +53,7 @@ TEST(RawTextureTest, DamagedFilesGiveNoPictureRatherThanReadingPastTheEnd) {
         {"width beyond the data", huge},
         {"zero width", zero},
         {"unknown version", version},
+        {"header and frame disagree", narrower},
         {"a PNG", QByteArray("\x89PNG\r\n\x1a\n0000000000")},
     };
     for (const auto& c : cases) EXPECT_TRUE(RawTexture::decode(c.bytes).isNull()) << c.what;

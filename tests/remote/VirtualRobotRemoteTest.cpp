@@ -2,6 +2,8 @@
 #include "RemoteFixture.h"
 #include "remote/BanlanceJoyStick.h"
 #include "remote/PimloJoyStick.h"
+#include "remote/QuilletJoyStick.h"
+#include "remote/QuilletThresholdDialog.h"
 #include "remote/TarvikJoyStick.h"
 #include "sim/VirtualRobot.h"
 
@@ -71,4 +73,24 @@ TEST_F(VirtualRobotRemoteTest, TheWendalHearsLettersAndTheStay) {
     releaseKnob();
     stepSeconds(0.3);
     EXPECT_EQ(robot->received(), QStringList({"f", "f", "s"}));
+}
+
+TEST_F(VirtualRobotRemoteTest, AModePressedRightAfterAThresholdJumpIsNotHeldUpBehindIt) {
+    auto* screen = openConnected<QuilletJoyStick>(Globals::Quillet);
+    ASSERT_NE(screen, nullptr);
+    tapButton(screen, "thresholdBtn");
+    Slider* slider = screen->thresholdDialog()->slider();
+    robot->clearLog();
+    app().tap(slider->thumbPositionFor(20));  // from 10: ten steps at once
+    app().tap(QPointF(4, Globals::ScreenHeight - 4));  // the cover closes the dialog
+    tapButton(screen, "avoidBtn");
+    const qint64 pressed = FrameClock::shared().now();
+    qint64 heard = -1;
+    for (int i = 0; i < 200 && heard < 0; ++i) {
+        step();
+        if (robot->received().contains(R"({"N":101,"D1":2})")) heard = FrameClock::shared().now();
+    }
+    EXPECT_EQ(robot->received(), QStringList({R"({"N":104,"D1":"1000"})", R"({"N":101,"D1":2})"}));
+    ASSERT_GE(heard, 0);
+    EXPECT_LT(heard - pressed, 300) << "milliseconds from the press to the robot";
 }

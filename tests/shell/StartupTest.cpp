@@ -28,6 +28,7 @@ class StartupTest : public AppTest {};
 TEST_F(StartupTest, SplashAndBarShowWhileTheSheetLoadsThenTheFirstScene) {
     BrivelBleTool tool(QSize(2340, 1080), 400);
     tool.begin();
+    Globals::ASSET->setFilesPerStep(10);  // a sheet that takes frames to load
     EXPECT_EQ(tool.state(), BrivelBleTool::State::SheetLoading);
     EXPECT_DOUBLE_EQ(Globals::ScreenWidth, 780);
     EXPECT_DOUBLE_EQ(Globals::ScreenHeight, 360);
@@ -60,6 +61,26 @@ TEST_F(StartupTest, SplashAndBarShowWhileTheSheetLoadsThenTheFirstScene) {
     EXPECT_EQ(tool.splash(), nullptr);
     EXPECT_EQ(tool.progressBar(), nullptr);
     EXPECT_EQ(tool.stage()->overlayLayer()->numChildren(), 0);
+}
+
+TEST_F(StartupTest, ASheetReadyInItsFirstFrameNeedsNoSplash) {
+    LogCapture log;
+    BrivelBleTool tool(QSize(1334, 750), 326);
+    tool.begin();
+    Globals::ASSET->setFilesPerStep(100000);
+    bool sawStart = false;
+    Globals::dispatcher.addEventListener(Root::START_APP, [&](Event&) {
+        sawStart = true;
+        EXPECT_EQ(tool.splash(), nullptr);
+        EXPECT_EQ(tool.progressBar(), nullptr);
+        EXPECT_EQ(tool.stage()->overlayLayer()->numChildren(), 0);
+    });
+    AppDriver::step(1);
+    EXPECT_EQ(tool.state(), BrivelBleTool::State::Started);
+    EXPECT_TRUE(sawStart);
+    AppDriver::step(10);
+    EXPECT_EQ(tool.splash(), nullptr);
+    EXPECT_TRUE(log.lines.filter("no splash: the sheet was ready first").size() == 1);
 }
 
 TEST_F(StartupTest, ProgressReportsAreFractionsEndingInExactlyOne) {

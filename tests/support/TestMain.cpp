@@ -1,15 +1,18 @@
 // Runs the tests inside a QApplication on the offscreen platform, with the build's install
-// folder as install directory and a fresh private storage directory per run.
+// folder as install directory, a fresh private storage directory per run and a runtime folder
+// of our own where the session has none.
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "platform/FontRegistration.h"
 #include "platform/Platform.h"
+#include "platform/RuntimeFolder.h"
 #include "shell/Logger.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    RuntimeFolder::ensure();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleToolTests"));
     Platform::setInstallDir(QStringLiteral(BRIVEL_BIN_DIR));

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "SheetCompiler.h"
+#include "platform/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
+    RuntimeFolder::ensure();
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: sheetgen SOURCE_DIR IMAGES_DIR\n");

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <cstdio>
 
+#include "platform/RuntimeFolder.h"
 #include "tools/shots/ShotRunner.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    RuntimeFolder::ensure();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleToolShots"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");

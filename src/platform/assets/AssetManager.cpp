@@ -37,7 +37,11 @@ void AssetManager::loadQueue(std::function<void(double)> progress) {
 void AssetManager::step() {
     QElapsedTimer budget;
     budget.start();
-    while (done_ < files_.size() && budget.elapsed() < kFrameBudgetMs) loadFile(files_[done_++]);
+    if (filesPerStep_ > 0) {
+        for (int n = 0; n < filesPerStep_ && done_ < files_.size(); ++n) loadFile(files_[done_++]);
+    } else {
+        while (done_ < files_.size() && budget.elapsed() < kFrameBudgetMs) loadFile(files_[done_++]);
+    }
     const bool finished = done_ >= files_.size();
     if (finished) {
         FrameClock::shared().cancel(tick_);

@@ -38,6 +38,9 @@ public:
 
     // How many milliseconds of reading one frame may take.
     static constexpr int kFrameBudgetMs = 8;
+    // Tests: each frame reads exactly `files` files (0: the time budget decides), so loading
+    // takes the same frames on every machine.
+    void setFilesPerStep(int files) { filesPerStep_ = files; }
 
 private:
     void step();
@@ -47,6 +50,7 @@ private:
     QStringList queue_;
     QStringList files_;
     int done_ = 0;
+    int filesPerStep_ = 0;
     std::function<void(double)> progress_;
     FrameClock::Id tick_ = 0;
     QHash<QString, QByteArray> bytes_;

@@ -1,9 +1,10 @@
 #pragma once
-// The sheet's pictures as the build leaves them: pixels ready to draw, so that showing a scene
-// costs a copy rather than a PNG decode. A file is the magic "BRTX", a version byte, a byte
-// order byte, two spare bytes, width and height (32-bit little-endian), then the rows of
-// premultiplied ARGB32 pixels, 4 bytes each, little-endian, without padding. The build writes
-// them from the SVG art; the asset manager reads them.
+// The sheet's pictures as the build leaves them: pixels ready to draw, compressed with zstd, so
+// that showing a scene costs a fast decompression (gigabytes a second on flat art) rather than
+// a PNG decode, and the install stays small. A file is the magic "BRTX", a version byte, a byte
+// order byte, two spare bytes, width and height (32-bit little-endian), then one zstd frame
+// holding the rows of premultiplied ARGB32 pixels, 4 bytes each, little-endian, without padding.
+// The build writes them from the SVG art; the asset manager reads them.
 
 #include <QByteArray>
 #include <QImage>
@@ -17,4 +18,6 @@ public:
 
     static constexpr int kHeaderSize = 16;
     static constexpr quint32 kMaxSide = 16384;
+    // Slow to write, as fast to read as any level: the build pays once.
+    static constexpr int kCompressionLevel = 19;
 };

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/display/ScaledArt.h"
+
 Image::Image(Texture texture, Node* parent) : Node(parent), texture_(std::move(texture)) {
     setFlag(QGraphicsItem::ItemHasNoContents, false);
 }
@@ -17,6 +19,12 @@ QRectF Image::boundingRect() const { return QRectF(QPointF(0, 0), texture_.size(
 
 void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (texture_.isNull()) return;
+    if (const auto device = ScaledArt::deviceRect(painter, boundingRect())) {
+        const QPixmap& pixmap = texture_.pixmap;
+        if (ScaledArt::draw(painter, *device, QStringLiteral("image%1").arg(pixmap.cacheKey()),
+                            [&pixmap](QSize size) { return ScaledArt::scaledTo(pixmap, size); }, lastArt_))
+            return;
+    }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawPixmap(boundingRect(), texture_.pixmap, QRectF(texture_.pixmap.rect()));
 }

@@ -23,4 +23,5 @@ public:
 private:
     Texture texture_;
     mutable QImage pixels_;  // made on the first colorAt
+    QString lastArt_;        // the scaled copy drawn last (see ScaledArt)
 };

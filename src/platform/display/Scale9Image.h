@@ -18,7 +18,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 private:
+    void drawSlices(QPainter* painter) const;
+
     Texture texture_;
     QRectF grid_;
     qreal w_, h_;
+    QString lastArt_;  // the nine-slice drawn last (see ScaledArt)
 };

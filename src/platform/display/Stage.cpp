@@ -4,6 +4,7 @@
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 namespace {
 Stage* g_current = nullptr;
@@ -30,7 +31,11 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
 
 Stage::~Stage() {
     if (g_current == this) g_current = nullptr;
-    delete view_;
+    // A shown view still sends events to its viewport while it is destroyed: by then it is no
+    // view any more, so the filter must not see them.
+    QGraphicsView* view = std::exchange(view_, nullptr);
+    if (view) view->viewport()->removeEventFilter(this);
+    delete view;
 }
 
 Stage* Stage::current() { return g_current; }
@@ -54,7 +59,10 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setFrameShape(QFrame::NoFrame);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     view_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    view_->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    // One rectangle around all changes: the raster engine copies pictures into a rectangular
+    // clip directly, while a clip of several rectangles sends every picture through its
+    // span filler and worker threads.
+    view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
     fitView();

@@ -1,0 +1,27 @@
+#pragma once
+// The benchmarks' app: started headless by the AppDriver in a storage directory of its own,
+// optionally on one model's remote screen.
+#include <QTemporaryDir>
+
+#include "remote/RemoteControl.h"
+#include "remote/RemoteScreen.h"
+#include "shell/Globals.h"
+#include "shell/Logger.h"
+#include "shell/Root.h"
+#include "tools/driver/AppDriver.h"
+
+struct BenchApp {
+    BenchApp() { DebugLog::setSink([](const QString&) {}); }
+    QTemporaryDir storage;
+    AppDriver app{storage.path()};
+
+    bool start() { return app.start(); }
+    RemoteScreen* openRemote(const QString& model) {
+        Globals::bleIsConnect = true;
+        Globals::currentDevive = model;
+        app.root()->showScene("RemoteControl", "left");
+        AppDriver::stepSeconds(0.6);
+        auto* scene = qobject_cast<RemoteControl*>(app.activeScene());
+        return scene ? scene->screen() : nullptr;
+    }
+};

@@ -1,0 +1,176 @@
+// The store file of the DIY button pages, read the way a screen opening reads it. The first
+// byte picks what the rest is: the file's bytes as they stand, a value in the settings layer's
+// binary form stored as the button list, or a list of records built field by field (fields
+// missing, of the wrong kind, out of range, indexes out of order, too many pages) and stored;
+// a stored file may then be cut short, as a crash while writing would. Whatever the file
+// holds, nothing crashes, the pages come out valid (whole pages of 18, 1 to 20 of them, each
+// index its place, known types and colours), what was written back reads the same and clean
+// at the next opening, and a file that needed repair is kept, unchanged, beside the store.
+#include <QApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+#include "diy/DiyButtonStore.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "shell/Logger.h"
+
+namespace {
+QTemporaryDir* g_storage = nullptr;
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+// Reads the input byte by byte; past its end every byte is 0.
+struct Bytes {
+    const uint8_t* data;
+    size_t size, at = 0;
+    uint8_t next() { return at < size ? data[at++] : 0; }
+    QByteArray rest() {
+        const auto from = std::min(at, size);
+        at = size;
+        return QByteArray(reinterpret_cast<const char*>(data + from), qsizetype(size - from));
+    }
+};
+
+QString text(Bytes& in) {
+    // Characters that matter to a settings file or to a person typing a name.
+    static const QString special = QStringLiteral("=[]\"\\;,\n\r\t #@()\u00e9\u4f60\U0001F600");
+    QString out;
+    const int n = in.next() % 12;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t c = in.next();
+        if (c >= 0x20 && c < 0x7f) out += QChar(c);
+        else out += special.at(c % special.size());
+    }
+    return out;
+}
+
+QVariant value(Bytes& in) {
+    switch (in.next() % 7) {
+    case 0: return text(in);
+    case 1: return int(int8_t(in.next()));
+    case 2: return double(int8_t(in.next())) / 4;
+    case 3: return bool(in.next() & 1);
+    case 4: return QVariantList{int(in.next()), text(in)};
+    case 5: return QString::number(int(in.next()) - 20);  // a number written as text
+    default: return QVariant();  // the field is missing
+    }
+}
+
+QVariant list(Bytes& in) {
+    QVariantList out;
+    const int count = in.next() * 2;  // up to 510: past the 20-page limit
+    for (int i = 0; i < count; ++i) {
+        if (in.next() % 10 == 0) {
+            out << value(in);  // an element that is no record
+            continue;
+        }
+        QVariantMap r;
+        const uint8_t shape = in.next();
+        const auto put = [&](const char* field, const QVariant& v) {
+            if (v.isValid()) r.insert(QString::fromLatin1(field), v);
+        };
+        put("name", shape & 1 ? value(in) : text(in));
+        put("message", shape & 2 ? value(in) : text(in));
+        put("type", shape & 4 ? value(in) : QVariant(in.next() & 1 ? "chars" : "Hexadecimal"));
+        put("color", shape & 8 ? value(in) : QVariant(int(in.next() % 11)));
+        put("index", shape & 16 ? value(in) : QVariant(shape & 32 ? int(in.next()) * 2 : i + 1));
+        out << r;
+    }
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(f.write(bytes) == bytes.size());
+}
+
+void checkValid(const QList<DiyButtonRecord>& records) {
+    const auto n = records.size();
+    check(n >= DiyButtonStore::kPageSize && n <= DiyButtonStore::kPageSize * DiyButtonStore::kMaxPages);
+    check(n % DiyButtonStore::kPageSize == 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const DiyButtonRecord& r = records[i];
+        check(r.index == i + 1);
+        check(r.type == DiyButtonRecord::CHARS || r.type == DiyButtonRecord::HEXADECIMAL);
+        check(r.color >= 0 && r.color <= DiyButtonRecord::kColours);
+    }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The app reads its stores under a full application: every type a stored value can name
+    // is there to be made.
+    static QApplication app(*argc, *argv);
+    g_storage = new QTemporaryDir;
+    Platform::setPrivateStorageDir(g_storage->path());
+    DebugLog::setSink([](const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A new store name each time: the settings layer caches files by name and modification
+    // time, which a rewrite within the same millisecond would not change.
+    static unsigned long long run = 0;
+    const QString name = QStringLiteral("fuzz%1").arg(++run);
+    PreferenceStore::closeAll();
+    DiyButtonStore::forgetKeptCopiesForTests();
+    const QString file = PreferenceStore::open(name).filePath();
+    PreferenceStore::closeAll();
+
+    Bytes in{data, size};
+    const uint8_t mode = in.next();
+    if (mode % 3 == 0) {
+        writeFile(file, in.rest());
+    } else {
+        QVariant stored;
+        if (mode % 3 == 1) {
+            QByteArray form = in.rest();
+            QDataStream s(&form, QIODevice::ReadOnly);
+            s.setVersion(QDataStream::Qt_4_0);  // the settings layer's form of a value
+            s >> stored;
+        } else {
+            stored = list(in);
+        }
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue(DiyButtonStore::KEY, stored);
+        }
+        if (mode & 8) {
+            const QByteArray whole = readAll(file);
+            writeFile(file, whole.left(((mode >> 4) * 97 + in.next()) % (whole.size() + 1)));
+        }
+    }
+    const QByteArray before = readAll(file);
+
+    DiyButtonStore store(name);
+    const DiyButtonStore::Loaded loaded = store.load();
+    checkValid(store.records());
+    check(store.store().healthy());
+    if (loaded == DiyButtonStore::Loaded::Repaired || (loaded == DiyButtonStore::Loaded::FirstVisit && !before.isEmpty()))
+        check(readAll(file + QStringLiteral(".broken")) == before);
+
+    // The next opening, from the file alone.
+    const QList<DiyButtonRecord> first = store.records();
+    PreferenceStore::closeAll();
+    DiyButtonStore again(name);
+    check(again.load() == DiyButtonStore::Loaded::Existing);
+    check(again.records() == first);
+
+    PreferenceStore::closeAll();
+    QFile::remove(file);
+    QFile::remove(file + QStringLiteral(".broken"));
+    return 0;
+}

@@ -1,0 +1,102 @@
+// The app as `--real-ble` runs it, against the mock BlueZ: from the home screen to the Tarvik
+// remote, connected by holding the module close, driven with the knob; the module records the
+// texts.
+#include "BluezFixture.h"
+#include <QProcess>
+
+#include "menus/CardCarousel.h"
+#include "menus/CardTouches.h"
+#include "menus/FunMenu.h"
+#include "menus/Menu.h"
+#include "remote/JoyStick.h"
+#include "remote/RemoteControl.h"
+#include "remote/TarvikJoyStick.h"
+#include "platform/ui/Button.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+
+namespace {
+// The texts in what the module took, one per closing brace (the Tarvik texts nest none).
+QStringList textsIn(const QByteArray& bytes) {
+    QStringList out;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '}') {
+            out << QString::fromUtf8(bytes.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    return out;
+}
+}  // namespace
+
+TEST_F(BluezTest, TheTarvikRemoteDrivesARobotOnTheRadio) {
+    mock.addModule("HC-08", kHcAddress, -40);
+    startRadioApp();
+    step(20);
+    auto* menu = qobject_cast<Menu*>(app().activeScene());
+    ASSERT_NE(menu, nullptr);
+    app().tap(visiblePointOf(menu->carousel()->cardAt(0)));
+    stepSeconds(0.6);
+    auto* fun = qobject_cast<FunMenu*>(app().activeScene());
+    ASSERT_NE(fun, nullptr);
+    ASSERT_EQ(Globals::currentDevive, Globals::tarvik);
+    Notify& notify = Notify::getInstance();
+    if (notify.isShown()) app().tap(notify.okButton());  // the Tarvik tip of the first visit
+
+    app().tap(visiblePointOf(fun->carousel()->cardAt(0)));
+    stepSeconds(0.6);
+    auto* remote = qobject_cast<RemoteControl*>(app().activeScene());
+    ASSERT_NE(remote, nullptr);
+    auto* screen = qobject_cast<TarvikJoyStick*>(remote->screen());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(notify.isShown()) << "no robot yet: the remote asks to connect";
+    app().tap(notify.okButton());
+    ASSERT_NE(app().root()->connectionOverlay(), nullptr);
+
+    // The module is held close: the overlay connects it by itself and goes.
+    for (int i = 0; i < 200 && !mock.isNotifying(kHcAddress); ++i) step();
+    ASSERT_TRUE(mock.isNotifying(kHcAddress));
+    AppDriver::flushDeletes();
+    EXPECT_EQ(app().root()->connectionOverlay(), nullptr);
+    EXPECT_TRUE(Globals::bleIsConnect);
+    EXPECT_TRUE(mock.journalTexts().contains("Connect " + kHcAddress));
+    mock.forgetRecords();
+
+    // The knob pushed straight up, a little every 32 ms.
+    const QPointF start = AppDriver::centreOf(screen->joyStick()->stick());
+    app().press(start);
+    for (int i = 1; i <= 12; ++i) {
+        step(2);
+        app().move(start + QPointF(0, -12.0 * i));
+    }
+    stepSeconds(0.5);
+    const QStringList driving = textsIn(mock.received(kHcAddress));
+    ASSERT_FALSE(driving.isEmpty());
+    for (const QString& t : driving) EXPECT_TRUE(t.startsWith(R"({"N":2,"D1":3,)")) << t.toStdString();
+    for (const MockBluez::Write& w : mock.writes()) EXPECT_TRUE(w.taken) << w.bytes.toStdString();
+
+    // Let go: the release text follows once.
+    mock.forgetRecords();
+    app().release(start + QPointF(0, -144));
+    stepSeconds(0.5);
+    EXPECT_EQ(textsIn(mock.received(kHcAddress)), QStringList({R"({"N":2,"D1":5,"D2":0})"}));
+}
+
+TEST_F(BluezTest, TheAppStartedForTheRadioFindsTheAdapter) {
+    const int before = mock.callsReceived();
+    QProcess tool;
+    tool.setProgram(QStringLiteral(BRIVEL_BIN_DIR "/BrivelBleTool"));
+    tool.setArguments({"--real-ble", "--quit-after-start"});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", storage_->path());
+    env.insert("XDG_DATA_HOME", storage_->path());
+    env.insert("XDG_CONFIG_HOME", storage_->path());
+    tool.setProcessEnvironment(env);
+    tool.start();
+    ASSERT_TRUE(tool.waitForFinished(120000)) << "the app never quit";
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith("BLE backend: the Bluetooth radio (chosen on the command line)")) << out.toStdString();
+    EXPECT_GT(mock.callsReceived(), before) << "the app asked BlueZ for its adapter";
+}

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# ./dev as a new user meets it, run from a scratch copy whose PATH holds only stand-ins and the
+# few real tools the script needs: no network, nothing installed, no root asked for, whoever runs
+# the test. The stand-ins say which packages are missing, whether sudo exists and lets the user
+# in, and write down every call that would change the machine.
+#   dev_script_test.sh DEV_SCRIPT APP_BINARY
+set -uo pipefail
+dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+bin=$scratch/bin sudo_bin=$scratch/sudo-bin calls=$scratch/calls
+mkdir -p "$bin" "$sudo_bin" "$scratch/src" "$scratch/tmp" "$scratch/home"
+cp "$dev_script" "$scratch/src/dev" && chmod +x "$scratch/src/dev"
+for tool in bash env dirname grep sed cat nproc mktemp rm mkfifo od tr head ls xauth Xvfb; do
+  real=$(command -v "$tool") && ln -s "$real" "$bin/$tool"
+done
+
+stand_in() { # stand_in DIR NAME BODY
+  printf '#!/bin/bash\n%s\n' "$3" >"$1/$2"
+  chmod +x "$1/$2"
+}
+stand_in "$bin" id '[ "${1:-}" = -u ] && echo "$FAKE_UID"'
+# Installed unless named in FAKE_MISSING, as dpkg-query -W -f='${Status}' PACKAGE answers.
+stand_in "$bin" dpkg-query 'for m in $FAKE_MISSING; do [ "$m" = "${!#}" ] && exit 1; done
+printf "install ok installed"'
+stand_in "$bin" apt-get 'echo "apt-get $*" >>"$CALLS"'
+stand_in "$bin" cmake 'echo "cmake $*" >>"$CALLS"'
+stand_in "$bin" ctest 'echo "ctest $*" >>"$CALLS"'
+stand_in "$sudo_bin" sudo 'echo "sudo $*" >>"$CALLS"
+[ "$FAKE_SUDO" = deny ] && { echo "Sorry, user may not run sudo." >&2; exit 1; }
+[ "$1" = -v ] && exit 0
+exec "$@"'
+
+# dev_env UID SUDO(none|allow|deny) MISSING: the whole environment of a ./dev run, in `envs`.
+dev_env() {
+  local path=$bin
+  [ "$2" != none ] && path=$sudo_bin:$bin
+  envs=(PATH="$path" HOME="$scratch/home" TMPDIR="$scratch/tmp" CALLS="$calls" BRIVEL_JOBS=1
+        FAKE_UID="$1" FAKE_SUDO="$2" FAKE_MISSING="$3")
+  : >"$calls"
+}
+run_dev() { # run_dev UID SUDO MISSING ARGS...
+  dev_env "$1" "$2" "$3"; shift 3
+  env -i "${envs[@]}" "$scratch/src/dev" "$@"
+}
+
+# name | uid | sudo | missing packages | exit code | said (;-separated) | calls made | calls never made
+cases=(
+  "a user without sudo, a package missing|1000|none|gettext|77|missing Debian packages: gettext;sudo is not installed;su -c 'apt-get update && apt-get install -y gettext';then run ./dev test again||apt-get;cmake"
+  "a user whom sudo refuses|1000|deny|gettext xauth|77|sudo did not give root;su -c 'apt-get update && apt-get install -y gettext xauth'|sudo -v|apt-get;cmake"
+  "a user with sudo|1000|allow|gettext|0|asking sudo;updating the package lists;installing 1 Debian package: gettext;running the tests|sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q;apt-get install -y -q gettext;ctest|"
+  "a user without sudo, nothing missing|1000|none||0|running the tests|cmake --build;ctest|apt-get"
+  "a user whom sudo would refuse, nothing missing|1000|deny||0|running the tests|ctest|sudo;apt-get"
+  "root, two packages missing|0|allow|gettext xauth|0|updating the package lists;installing 2 Debian packages: gettext xauth|apt-get update -q;apt-get install -y -q gettext xauth;ctest|sudo"
+)
+for row in "${cases[@]}"; do
+  IFS='|' read -r name uid sudo missing want_rc said made never <<<"$row"
+  out=$(run_dev "$uid" "$sudo" "$missing" test 2>&1)
+  rc=$?
+  before=$failures
+  [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc"
+  IFS=';' read -r -a items <<<"$said"
+  for s in "${items[@]}"; do grep -qF -- "$s" <<<"$out" || fail "$name: did not say \"$s\""; done
+  IFS=';' read -r -a items <<<"$made"
+  for c in "${items[@]}"; do grep -qF -- "$c" "$calls" || fail "$name: no call \"$c\""; done
+  IFS=';' read -r -a items <<<"$never"
+  for c in "${items[@]}"; do grep -qF -- "$c" "$calls" && fail "$name: called \"$c\""; done
+  if [ "$failures" -ne "$before" ]; then
+    printf '  it said:\n%s\n  its calls:\n%s\n' "$out" "$(cat "$calls")"
+  fi
+done
+
+# ./dev run without a display: the app gets an Xvfb display of its own, and however the run ends
+# nothing of it is left: no server, no app, no temporary folder.
+if [ ! -e "$bin/Xvfb" ] || [ ! -e "$bin/xauth" ]; then
+  fail "Xvfb and xauth are needed for ./dev run without a display"
+else
+  mkdir -p "$scratch/src/build/bin"
+  : >"$scratch/src/build/build.ninja"
+  app_stand_in=$scratch/src/build/bin/BrivelBleTool
+  # Says it is up, then blocks for good on a pipe nobody writes to.
+  mkfifo "$scratch/never"
+  stand_in "$scratch/src/build/bin" BrivelBleTool "echo \"app up on \$DISPLAY as \$\$\"
+exec 3<\"$scratch/never\""
+
+  leftovers() { ls "$scratch/tmp" | grep -v '^brivel-runtime-'; }
+
+  # name | signal | sent to (dev, group: Ctrl-C reaches every process of the terminal's group) | exit code
+  for row in "a kill|TERM|dev|143" "Ctrl-C|INT|group|130"; do
+    IFS='|' read -r name sig target want_rc <<<"$row"
+    rm -f "$scratch/out" && mkfifo "$scratch/out"
+    dev_env 1000 none ""
+    set -m  # a process group of its own, as a command started from a terminal has
+    env -i "${envs[@]}" "$scratch/src/dev" run >"$scratch/out" 2>&1 &
+    pid=$!  # env runs dev in its own place: this is the pid of dev
+    set +m
+    exec 4<"$scratch/out"
+    up=
+    while IFS= read -r line <&4; do
+      case $line in "app up on "*) up=$line; break ;; esac
+    done
+    if [ -z "$up" ]; then
+      wait "$pid"
+      fail "$name: the app never started under Xvfb (exit code $?)"
+      exec 4<&-
+      continue
+    fi
+    read -r _ _ _ display _ app_pid <<<"$up"
+    if [ "$target" = group ]; then kill -"$sig" -- -"$pid"; else kill -"$sig" "$pid"; fi
+    wait "$pid"
+    rc=$?
+    rest=$(cat <&4)  # ends once dev, the server and the app have all let go of the output
+    exec 4<&-
+    [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc; it said: $up $rest"
+    kill -0 "$app_pid" 2>/dev/null && fail "$name: the app ($app_pid) still runs"
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && fail "$name: the display $display still takes connections"
+    [ -z "$(leftovers)" ] || fail "$name: left behind: $(leftovers)"
+  done
+
+  # The real app on that display (its cookie lets it in), with nothing of Qt's on the way.
+  rm -f "$app_stand_in" "$scratch/src/build/build.ninja"
+  : >"$scratch/src/build/build.ninja"
+  ln -s "$app" "$app_stand_in"
+  out=$(run_dev 1000 none "" run --quit-after-start --virtual-robot 2>"$scratch/err")
+  rc=$?
+  [ "$rc" = 0 ] || fail "the app under Xvfb: exit code $rc: $(cat "$scratch/err")"
+  grep -qF "BLE backend: virtual robots" <<<"$out" || fail "the app under Xvfb did not name its backend: $out"
+  grep -E "QStandardPaths|qt\.qpa" "$scratch/err" && fail "the app under Xvfb met Qt warnings"
+  [ -z "$(leftovers)" ] || fail "the app under Xvfb left behind: $(leftovers)"
+fi
+
+[ "$failures" -eq 0 ] && echo "all ./dev checks passed"
+exit $((failures > 0))

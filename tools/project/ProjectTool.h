@@ -1,0 +1,57 @@
+#pragma once
+// brivel-project: project files on the command line, through the app's own reader, writer,
+// store and runner.
+//
+//   check FILE [--model M]           name, model, number of scripts and blocks
+//   format FILE [--model M]          the project in the writer's layout, on stdout
+//   export --model M DIR             every stored project of M as DIR/<name>.json
+//   import --model M FILE...         project files into the store, as the app's save would
+//   run FILE --model M [--minutes N] a run against M's virtual robot, frames stepped
+//   --store PATH                     another store file than the user's
+//
+// Exit codes: 0 done; 1 a file that cannot be read or that the reader refuses (its error on
+// stderr); 2 a text that reads but is no project, or (check) holds blocks the model lacks;
+// 3 refused by the store or the file system (a name taken, a file not written); 64 wrong use.
+
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+class ProgramObj;
+
+class ProjectTool final {
+public:
+    enum Exit { Ok = 0, Unreadable = 1, NoProject = 2, Refused = 3, Usage = 64 };
+
+    // Runs the command line (without the program name).
+    int run(const QStringList& arguments);
+
+private:
+    // A project file read under a model: the program, or the exit code and message.
+    struct Read {
+        int exit = Ok;
+        QString error;
+        QString model;
+        QStringList problems;
+        std::unique_ptr<ProgramObj> program;
+        Read();
+        ~Read();
+        Read(Read&&) noexcept;
+        Read& operator=(Read&&) noexcept;
+    };
+    // Reads a text with the blocks of `model`; with no model, with the first of Tarvik, Pimlo and
+    // Quillet whose table knows every block (else the one that lacks the fewest).
+    static Read readText(const QString& text, const QString& model);
+    static Read readFile(const QString& path, const QString& model);
+
+    int check(const QString& file, const QString& model);
+    int format(const QString& file, const QString& model);
+    int exportTo(const QString& dir, const QString& model);
+    int import(const QStringList& files, const QString& model);
+    int runFile(const QString& file, const QString& model, double minutes);
+
+    static int modelId(const QString& model);
+    static void out(const QString& line);
+    static void err(const QString& line);
+};
