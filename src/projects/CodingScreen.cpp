@@ -28,8 +28,8 @@
 #include "projects/DataManager.h"
 #include "projects/DemoProjects.h"
 #include "projects/JsonUtil.h"
-#include "projects/ProjectCodec.h"
 #include "projects/ProjectListPanel.h"
+#include "projects/ProjectRunner.h"
 #include "projects/VarNameDialog.h"
 #include "protocol/PrimObjectFactor.h"
 #include "remote/ConnectPrompt.h"
@@ -85,28 +85,30 @@ CodingScreen::~CodingScreen() {
     }
     if (manual_) delete manual_.data();
     if (varDialog_) PopUpManager::removePopUp(varDialog_, true);
-    // Threads point into the blocks: they go before the blocks do.
-    runtime_.reset();
-    interp_.reset();
+    // Threads point into the blocks: they go before the blocks do. The canvas's figures own the
+    // scripts and go with the screen.
+    runner_.reset();
     releaseDiscarded();
-    programObj_->scripts.clear();  // the canvas's figures own them and go with the screen
 }
+
+ProgramObj* CodingScreen::programObj() const { return &runner_->program(); }
+Interpreter* CodingScreen::interp() const { return &runner_->interpreter(); }
+BlockRuntime* CodingScreen::runtime() const { return &runner_->runtime(); }
 
 void CodingScreen::init(qreal width, qreal height) {
     Scene::init(width, height);
     makeBackground();
     const QString model = Globals::currentDevive;
-    programObj_ = std::make_unique<ProgramObj>();
-    interp_ = std::make_unique<Interpreter>(this, model);
-    // Frame time: what pauses in the background, and what tests step.
-    interp_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
-    // Frame time stands still within a frame: the 12 ms of work are real milliseconds.
-    interp_->setBudgetClock(&Interpreter::realMSecs);
-    runtime_ = std::make_unique<BlockRuntime>(this, interp_.get(), programObj_.get());
+    runner_ = std::make_unique<ProjectRunner>(model, nullptr, ProjectRunner::ScriptOwner::Canvas);
+    // Program time is frame time: it pauses in the background, and tests step it. It stands
+    // still within a frame, so the 12 ms of work are counted in real milliseconds.
+    runner_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
+    runner_->interpreter().setBudgetClock(&Interpreter::realMSecs);
+    runner_->onRunningChanged = [this](bool running) { running ? threadStarted() : threadStoped(); };
     Block::setFonts(10, 9, 0);
     CodingGlobal::getInstance().app = this;
     BlockArg::userChanged = [this] { setSaveNeeded(); };
-    BlockMenu::variableNames = [this] { return runtime_->allVarNames(); };
+    BlockMenu::variableNames = [this] { return runtime()->allVarNames(); };
 
     buildWorkArea();
     buildTitleBar();
@@ -171,7 +173,7 @@ void CodingScreen::buildWorkArea() {
     palette_->setName(QStringLiteral("palette"));
     palette_->setXY(canvasX, top);
     palette_->setVisible(false);
-    palette_->setProgram(programObj_.get());
+    palette_->setProgram(programObj());
     palette_->onMakeVariable = [this] { ShowNameVar(); };
     palette_->onSaveNeeded = [this] { setSaveNeeded(); };
 }
@@ -250,9 +252,7 @@ Button* CodingScreen::button(const QString& name) const {
 
 // --- the link and the run ---------------------------------------------------------------------
 
-void CodingScreen::sendData(const QString& text) {
-    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(text);
-}
+void CodingScreen::sendData(const QString& text) { runner_->sendData(text); }
 
 void CodingScreen::threadStarted() { setPlayEnabled(false); }
 void CodingScreen::threadStoped() { setPlayEnabled(true); }
@@ -263,15 +263,8 @@ void CodingScreen::setPlayEnabled(bool on) {
 
 void CodingScreen::step() {
     if (leaving_) return;
-    if (interp_->threadCount() == 0) releaseDiscarded();
-    Button* play = button(QStringLiteral("playBtn"));
-    const bool playEnabled = !play || play->enabled();
-    if (!Globals::bleIsConnect) {
-        if (interp_->threadCount() > 0 || !playEnabled) runtime_->stopAll();
-        return;
-    }
-    runtime_->stepRuntime();
-    if (interp_->threadCount() == 0 && !playEnabled) runtime_->stopAll();
+    if (!runner_->running()) releaseDiscarded();
+    runner_->step();
 }
 
 void CodingScreen::askConnect() { ConnectPrompt::show(); }
@@ -281,24 +274,19 @@ void CodingScreen::onPlay() {
         askConnect();
         return;
     }
-    if (Globals::bleControl) Globals::bleControl->BleData.clear();
-    scripts_->recoverBlocks(programObj_.get());
-    if (auto factor = PrimObjectFactor::forModel(Globals::currentDevive)) sendData(factor->runStartCommand());
-    setPlayEnabled(false);
-    runtime_->startGreenFlags();
+    scripts_->saveScripts(false);  // the program runs what lies on the canvas
+    if (runner_->play()) setPlayEnabled(false);
 }
 
 void CodingScreen::onStop() {
-    runtime_->stopAll();
+    runner_->stop();
     setPlayEnabled(true);
-    if (auto factor = PrimObjectFactor::forModel(Globals::currentDevive)) sendData(factor->stopCommand());
 }
 
 void CodingScreen::onBack() {
     unlessUnsaved([this] {
         // A program left running would drive the robot on with nobody to stop it.
-        const bool running = interp_->threadCount() > 0;
-        if (running) onStop();
+        if (runner_->running()) onStop();
         leaving_ = true;
         FrameClock::shared().cancel(frameId_);
         frameId_ = 0;
@@ -333,7 +321,7 @@ void CodingScreen::hideBlocks() { palette_->setVisible(false); }
 void CodingScreen::discardBlock(BlockView* stack) {
     stack->removeFromParent();
     stack->setVisible(false);
-    if (interp_ && interp_->threadCount() > 0) discarded_ << stack;
+    if (runner_ && runner_->running()) discarded_ << stack;
     else delete stack->block();
 }
 
@@ -368,22 +356,24 @@ void CodingScreen::ShowNameVar() {
 // --- programs and projects --------------------------------------------------------------------
 
 void CodingScreen::installProgram() {
-    runtime_->installProject([this](ProgramObj* p) {
-        scripts_->viewScriptsFor(p);
-        clearSaveNeed();
-    });
+    runtime()->installProject([this](ProgramObj* p) { showProgram(p); });
+}
+
+void CodingScreen::showProgram(ProgramObj* p) {
+    scripts_->viewScriptsFor(p);
+    clearSaveNeed();
     // The Variate listing names the variables of the program shown: fill it afresh next time.
     if (category_ == Specs::dataCategory) category_ = 100;
 }
 
 void CodingScreen::InstallEmptyProject() {
     nameField_->setText(QString());
-    programObj_->clearScripts();
+    programObj()->clearScripts();
     if (const BlockSpec* row = Specs::specForOp(Specs::currentCommands(), QStringLiteral("whenGreenFlag"))) {
         auto* hat = new Block(*row);
         hat->x = 40;
         hat->y = 30;
-        programObj_->scripts << hat;
+        programObj()->scripts << hat;
     }
     installProgram();
     projectId_ = kNewProject;
@@ -391,17 +381,17 @@ void CodingScreen::InstallEmptyProject() {
 
 bool CodingScreen::LoadProject(const QString& json) {
     QString error;
-    if (!ProjectCodec::read(json, *programObj_, &error)) {
+    if (!runner_->load(json, &error)) {
         logger(this, "project not readable: {0}", error.left(200));
         return false;
     }
-    nameField_->setText(programObj_->objName);
+    nameField_->setText(programObj()->objName);
     if (QLineEdit* edit = nameField_->lineEdit()) edit->setCursorPosition(0);  // show the name from its start
-    installProgram();
+    showProgram(programObj());
     return true;
 }
 
-void CodingScreen::nameFieldDone() { programObj_->objName = nameField_->text(); }
+void CodingScreen::nameFieldDone() { programObj()->objName = nameField_->text(); }
 
 void CodingScreen::saveProject() {
     if (projectId_ == DemoProjects::kDemoId) {
@@ -410,7 +400,7 @@ void CodingScreen::saveProject() {
     }
     if (nameField_->hasFocus() || !nameField_->text().isEmpty()) nameFieldDone();
     const QString name = nameField_->text();
-    if (programObj_->objName == ProgramObj::UNNAMED || name.isEmpty()) {
+    if (programObj()->objName == ProgramObj::UNNAMED || name.isEmpty()) {
         Notify::getInstance().showNotify(kNameIt, true);
         return;
     }
@@ -422,9 +412,9 @@ void CodingScreen::saveProject() {
     scripts_->saveScripts(false);
     ProjectRow row;
     row.modelId = modelId_;
-    row.json = ProjectCodec::write(*programObj_);
+    row.json = runner_->projectText();
     if (store.haveProject(projectId_)) store.updateProject(row, projectId_);
-    else projectId_ = store.addProject(row, programObj_->objName);
+    else projectId_ = store.addProject(row, programObj()->objName);
     clearSaveNeed();
 }
 

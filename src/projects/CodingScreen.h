@@ -1,23 +1,23 @@
 #pragma once
 // The coding screen: where a block program for the connected robot is built, run, stopped and
-// kept in the project store. It owns this opening's program object, interpreter and runtime,
-// the category column, the palette, the script canvas, the bin and the project list, and it is
-// the one path by which block programs write to the robot. While it is open it is the shared
-// coding context (CodingGlobal) through which blocks, slots, the palette and the drag manager
-// reach it.
+// kept in the project store. It owns this opening's ProjectRunner (program object, interpreter
+// and runtime, the road from project text to the wire that the headless runner takes too), the
+// category column, the palette, the script canvas, the bin and the project list, and it is the
+// one path by which block programs write to the robot. While it is open it is the shared coding
+// context (CodingGlobal) through which blocks, slots, the palette and the drag manager reach it.
 //
-// Each frame it steps the interpreter (12 ms of work at most) while the link is up; with the
+// Each frame it steps the interpreter while the link is up: program time is frame time, and the
+// 12 ms budget is counted in real milliseconds, so a busy loop still ends its frame. With the
 // link down everything stops and Play is enabled again.
 //
 // Project states follow the project id: -1 a new program not stored yet, -2 a demonstration,
-// otherwise the id of the stored project shown. Texts go through ProjectCodec.
+// otherwise the id of the stored project shown.
 
 #include <QList>
 #include <QPointer>
 #include <memory>
 
 #include "blocks/CodingGlobal.h"
-#include "interpreter/CodingApp.h"
 #include "projects/ProjectRow.h"
 #include "shell/Scene.h"
 
@@ -31,11 +31,12 @@ class Image;
 class Interpreter;
 class ProgramObj;
 class ProjectListPanel;
+class ProjectRunner;
 class ScriptsPanel;
 class TextInput;
 class VarNameDialog;
 
-class CodingScreen final : public Scene, public CodingApp, public CodingHost {
+class CodingScreen final : public Scene, public CodingHost {
     Q_OBJECT
 public:
     // The characters the name field refuses: ' “ [ ] ` ~ ·
@@ -47,10 +48,11 @@ public:
 
     void init(qreal width, qreal height) override;
 
-    // --- CodingApp ---
-    void sendData(const QString& text) override;
-    void threadStarted() override;
-    void threadStoped() override;
+    // Writes a message to the robot through the link controller.
+    void sendData(const QString& text);
+    // Threads started (Play is disabled) or all stopped (Play is enabled again).
+    void threadStarted();
+    void threadStoped();
 
     // --- CodingHost ---
     ScriptsPanel* scriptsPanel() override { return scripts_; }
@@ -87,9 +89,10 @@ public:
     int modelId() const { return modelId_; }
     const QList<ProjectRow>& demoList() const { return demoList_; }
     int category() const { return category_; }
-    ProgramObj* programObj() const { return programObj_.get(); }
-    Interpreter* interp() const { return interp_.get(); }
-    BlockRuntime* runtime() const { return runtime_.get(); }
+    ProgramObj* programObj() const;
+    Interpreter* interp() const;
+    BlockRuntime* runtime() const;
+    ProjectRunner* runner() const { return runner_.get(); }
     BlocksPanel* blocksPanel() const { return palette_; }
     BlockType* blockType() const { return column_; }
     ProjectListPanel* projectList() const { return list_; }
@@ -106,6 +109,8 @@ private:
     void buildRunButtons();
     void step();
     void installProgram();
+    // Puts the program on the canvas (numbered) and clears the unsaved mark.
+    void showProgram(ProgramObj* program);
     void setPlayEnabled(bool on);
     void askConnect();
     // Runs `then` now, or after the user confirmed losing unsaved changes.
@@ -114,9 +119,7 @@ private:
     void releaseDiscarded();
     void nameFieldDone();
 
-    std::unique_ptr<ProgramObj> programObj_;
-    std::unique_ptr<Interpreter> interp_;
-    std::unique_ptr<BlockRuntime> runtime_;
+    std::unique_ptr<ProjectRunner> runner_;
     bool saveNeeded_ = false;
     int projectId_ = kNewProject;
     int modelId_ = 0;

@@ -27,7 +27,7 @@
 #include "platform/ui/TextInput.h"
 #include "projects/CodingScreen.h"
 #include "projects/DataManager.h"
-#include "projects/ProjectCodec.h"
+#include "projects/JsonUtil.h"
 #include "projects/ProjectListPanel.h"
 #include "shell/Globals.h"
 #include "shell/Notify.h"
@@ -121,7 +121,7 @@ protected:
     static QPointF slotPoint(Block* b, int i) { return b->args()[i].slot->view()->localToGlobal(QPointF()); }
 
     Block* hat() const { return screen->programObj()->scripts.value(0); }
-    QString programText() const { return ProjectCodec::write(*screen->programObj()); }
+    QString programText() const { return JsonUtil::stringify(*screen->programObj()); }
     void runFrames(int frames) {
         for (int i = 0; i < frames; ++i) step();
     }
