@@ -299,7 +299,8 @@ void Block::insertBlock(Block* b) { attachAt(next_, b); }
 
 void Block::insertBlockAbove(Block* b) {
     if (!b || wouldLoop(b)) return;
-    const double h = b->view_ ? b->view_->blockHeight() : 0;
+    // The whole carried stack goes above, so this block stays where it is.
+    const double h = b->view_ ? b->view_->stackHeight() : 0;
     b->x = x;
     b->y = y - h + 2;
     if (view_) view_->placeBeside(b);

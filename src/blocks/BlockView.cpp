@@ -141,6 +141,7 @@ qreal BlockView::blockHeight() const {
     return shape_->displayHeight();
 }
 qreal BlockView::substack1y() const { return shape_->substack1y(); }
+qreal BlockView::stackHeight() const { return chainHeight(block_); }
 
 QList<Node*> BlockView::itemNodes() const {
     QList<Node*> out;

@@ -40,6 +40,8 @@ public:
     qreal blockWidth() const;
     qreal blockHeight() const;
     qreal substack1y() const;
+    // The displayed height of the chain that starts at this block.
+    qreal stackHeight() const;
 
     // Layout (display units).
     void fixArgLayout();

@@ -203,9 +203,12 @@ TEST_F(ScriptsPanelTest, DropsAttachByKindAndAnEmptyCBlockWrapsWhatFollows) {
     dropAt(inSecond, choice, ScriptsPanel::INSERT_SUB2);
     EXPECT_EQ(choice->subStack2(), inSecond);
 
-    Block* above = make("ServoAngle");
+    // a stack of two goes above the loose stack, which stays where it lay
+    Block* above = chain({make("ServoAngle"), make("stopMove")});
+    const QPointF looseAt = loose->view()->localToGlobal(QPointF());
     dropAt(above, loose, ScriptsPanel::INSERT_ABOVE);
-    EXPECT_EQ(above->nextBlock(), loose);
+    EXPECT_EQ(above->nextBlock()->nextBlock(), loose);
+    EXPECT_EQ(loose->view()->localToGlobal(QPointF()), looseAt);
     EXPECT_EQ(program.scripts, (QList<Block*>{hat, above}));  // the stack's top changed
 
     Block* around = make("doForever");
