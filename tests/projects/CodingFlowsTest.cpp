@@ -191,6 +191,29 @@ TEST_F(CodingFlowsTest, BackWhileAProgramRunsStopsItAndSendsTheStopText) {
     EXPECT_TRUE(robot()->received().isEmpty());
 }
 
+TEST_F(CodingFlowsTest, ABlockThatRunsCanBeDraggedIntoTheBinWhileTheProgramGoesOn) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    dragFromPalette(Specs::controlCategory, "doForever", below(hat()));
+    Block* loop = hat()->nextBlock();
+    ASSERT_NE(loop, nullptr);
+    dragFromPalette(Specs::motionCategory, "movingDirection", mouth(loop));
+    dragFromPalette(Specs::motionCategory, "stopMove", below(loop->subStack1()));
+    tapButton("playBtn");
+    stepSeconds(0.5);
+    ASSERT_EQ(screen->interp()->threadCount(), 1);
+    // the thread is somewhere in the loop's mouth; take the whole mouth away
+    dragBlock(loop->subStack1()->view(), AppDriver::centreOf(screen->deleArea()));
+    EXPECT_EQ(loop->subStack1(), nullptr);
+    stepSeconds(1);  // the thread goes on with what it holds, and then with the empty loop
+    EXPECT_EQ(screen->interp()->threadCount(), 1);
+    tapButton("stopBtn");
+    step(3);  // with no thread left the stack is released
+    EXPECT_EQ(screen->interp()->threadCount(), 0);
+    int blocks = 0;
+    screen->programObj()->allBlocksDo([&](Block*) { ++blocks; });
+    EXPECT_EQ(blocks, 2);
+}
+
 TEST_F(CodingFlowsTest, TheNameFieldRefusesSevenCharactersAndNamesTheProgramWhenLeft) {
     throughWindow = true;
     ASSERT_NE(open(Globals::tarvik), nullptr);
