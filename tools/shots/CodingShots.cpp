@@ -3,6 +3,7 @@
 // the palette and the manual in every language.
 #include "blocks/Block.h"
 #include "blocks/BlockManual.h"
+#include "blocks/BlockView.h"
 #include "blocks/BlockType.h"
 #include "blocks/BlocksPanel.h"
 #include "blocks/ScriptsPanel.h"
@@ -95,6 +96,23 @@ RegisterShots dialogs("coding-dialogs", [](ShotContext& c) {
     CodingScreen* s = openCoding(c, Globals::tarvik, false);
     if (!s) return;
     dismiss();
+    // a block on its way under the hat: the drop feedback shows where it would go
+    s->showCategory(2);
+    AppDriver::step();
+    Block* specimen = s->blocksPanel()->shownBlocks().first();
+    Block* hat = s->programObj()->scripts.first();
+    const QPointF from = specimen->view()->localToGlobal(QPointF(2, 4));
+    const QPointF to = hat->view()->localToGlobal(QPointF(14, hat->view()->blockHeight() + 8)) +
+                       (from - specimen->view()->localToGlobal(QPointF()));
+    c.app().press(from);
+    for (int i = 1; i <= 10; ++i) {
+        AppDriver::step();
+        c.app().move(from + (to - from) * (i / 10.0));
+    }
+    AppDriver::step();
+    c.save("coding-dragging");
+    c.app().release(AppDriver::centreOf(s->deleArea()));
+    AppDriver::step();
     s->showCategory(7);
     AppDriver::step();
     s->ShowNameVar();
