@@ -45,6 +45,8 @@ public:
 
     void cancel(Id id);
     bool isPending(Id id) const;
+    // How many per-frame handlers are registered and alive (an idle panel adds none).
+    int frameHandlerCount() const;
 
     // Drops everything scheduled and resets the time: for tests.
     void reset();

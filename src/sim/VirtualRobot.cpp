@@ -17,8 +17,12 @@ quint64 seedFor(const QString& identifier) {
 VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString& moduleName, const QString& identifier)
     : QObject(central), central_(central), model_(std::move(model)), device_{identifier, moduleName},
       rngState_(seedFor(identifier)) {
-    // The robot rolls on through its world every frame, so a view sees it move.
-    FrameClock::shared().onFrame([this] { state_.advanceTo(now()); }, this);
+    // The robot rolls on through its world every frame, so a view sees it move, and steers
+    // itself there in the modes it runs on its own.
+    FrameClock::shared().onFrame([this] {
+        state_.advanceTo(now());
+        autoPilot_.steer(state_, now());
+    }, this);
 }
 
 VirtualRobot::~VirtualRobot() {

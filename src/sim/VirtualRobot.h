@@ -14,6 +14,7 @@
 
 #include "ble/BleCentral.h"
 #include "platform/FrameClock.h"
+#include "sim/AutoPilot.h"
 #include "sim/RobotState.h"
 
 class VirtualCentral;
@@ -79,6 +80,7 @@ protected:
     RobotState state_;
 
 private:
+    AutoPilot autoPilot_;
     friend class VirtualCentral;
     void takeMessage(const QString& text);
     void flushLoose();

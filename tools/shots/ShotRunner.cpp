@@ -1,6 +1,7 @@
 #include "tools/shots/ShotRunner.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/Logger.h"
@@ -46,6 +47,10 @@ int ShotRunner::run() {
     DebugLog::setSink([](const QString&) {});
     int written = 0;
     for (const auto& entry : ShotRegistry::all()) {
+        const bool chosen = only_.isEmpty() || std::any_of(only_.begin(), only_.end(), [&](const QString& prefix) {
+            return entry.name.startsWith(prefix);
+        });
+        if (!chosen) continue;
         for (const ShotDevice& device : kDevices) {
             if (!entry.everyDevice && device.name != "phone") continue;
             ShotContext context(outDir_, device);

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -62,10 +63,12 @@ struct RegisterShots {
 
 class ShotRunner {
 public:
-    explicit ShotRunner(QString outDir) : outDir_(std::move(outDir)) {}
-    // Runs every script; returns how many pictures were written.
+    // With `only`, just the scripts whose names start with one of its texts run.
+    explicit ShotRunner(QString outDir, QStringList only = {}) : outDir_(std::move(outDir)), only_(std::move(only)) {}
+    // Runs every chosen script; returns how many pictures were written.
     int run();
 
 private:
     QString outDir_;
+    QStringList only_;
 };
