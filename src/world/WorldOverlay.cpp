@@ -15,10 +15,13 @@ WorldOverlay::WorldOverlay(Controller* link, Node* parent) : Node(parent), link_
     auto& bus = Globals::dispatcher;
     listeners_ << bus.addEventListener(Root::START_APP, [this](Event&) { build(); })
                << bus.addEventListener(Root::BLUET_CONNECTED, [this](Event&) { linkChanged(true); })
-               << bus.addEventListener(Root::BLE_DISCONNECT, [this](Event&) { linkChanged(false); })
-               << bus.addEventListener(QStringLiteral("centralState"), [this](Event& e) {
-                      if (e.data.toString() == QLatin1String("off")) linkChanged(false);
-                  });
+               << bus.addEventListener(Root::BLE_DISCONNECT, [this](Event&) { linkChanged(false); });
+    // Bluetooth switched off ends the link without a disconnection report. Heard from the radio
+    // itself: the bus's "centralState" belongs to the connection overlay.
+    if (link_ && link_->central())
+        connect(link_->central(), &BleCentral::centralStateChanged, this, [this](const QString& state) {
+            if (state == QLatin1String("off")) linkChanged(false);
+        });
 }
 
 WorldOverlay::~WorldOverlay() {

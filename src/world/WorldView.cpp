@@ -161,17 +161,21 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     if (floor_.isNull() || std::abs(floorScale_ - wantScale) > 1e-6) buildFloor(pixelsPerUnit);
 
     painter->save();
-    QPainterPath frame;
-    frame.addRoundedRect(boundingRect(), 12 * Globals::scale, 12 * Globals::scale);
-    painter->setClipPath(frame);
-    painter->fillRect(boundingRect(), kWallFace);
-    // The window of the floor picture under this view.
+    painter->setClipRect(boundingRect());
+    // The window of the floor picture under this view, copied pixel for pixel.
     const double half = World::arenaSide / 2 + kWall;
     const QPointF topLeft = worldAt(QPointF(0, 0));
     const QRectF source((topLeft.x() + half) * floorScale_, (half - topLeft.y()) * floorScale_, w_ * pixelsPerUnit,
                         h_ * pixelsPerUnit);
-    painter->drawImage(boundingRect(), floor_, source);
-
+    if (!t.isRotating()) {
+        const QPointF device = t.map(QPointF(0, 0));
+        painter->save();
+        painter->setWorldTransform(QTransform::fromTranslate(std::round(device.x()), std::round(device.y())));
+        painter->drawImage(QPointF(0, 0), floor_, QRectF(QPointF(std::round(source.x()), std::round(source.y())), source.size()));
+        painter->restore();
+    } else {
+        painter->drawImage(boundingRect(), floor_, source);
+    }
     if (robot_) {
         const RobotState& s = robot_->state();
         const double k = unitsPerCm();
@@ -194,6 +198,29 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         RobotPainter::draw(*painter, robot_->model(), s, body_);
     }
     painter->restore();
+    // Rounded corners: the panel's white over the square ones, cheaper than a rounded clip.
+    if (corners_.isEmpty() || cornersFor_ != QSizeF(w_, h_)) makeCorners();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::white);
+    for (const QPainterPath& c : std::as_const(corners_)) painter->drawPath(c);
+    painter->restore();
+}
+
+void WorldView::makeCorners() {
+    corners_.clear();
+    cornersFor_ = QSizeF(w_, h_);
+    const qreal r = 12 * Globals::scale;
+    const QPointF at[4] = {{0, 0}, {w_ - r, 0}, {0, h_ - r}, {w_ - r, h_ - r}};
+    const QPointF centre[4] = {{r, r}, {w_ - r, r}, {r, h_ - r}, {w_ - r, h_ - r}};
+    for (int i = 0; i < 4; ++i) {
+        QPainterPath square;
+        square.addRect(QRectF(at[i], QSizeF(r, r)));
+        QPainterPath round;
+        round.addEllipse(centre[i], r, r);
+        corners_ << square.subtracted(round);
+    }
 }
 
 void WorldView::onTouch(Event& e) {

@@ -10,6 +10,7 @@
 // robot drags it (where its body fits); the window holds still meanwhile.
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 
 #include "platform/display/Node.h"
@@ -59,6 +60,7 @@ private:
     void followRobot();
     void buildFloor(qreal pixelsPerUnit);
     void onTouch(Event& e);
+    void makeCorners();
 
     QPointer<VirtualRobot> robot_;
     qreal w_, h_;
@@ -70,4 +72,6 @@ private:
     Texture body_;
     QImage floor_;  // the whole arena at floorScale_ pixels per cm
     qreal floorScale_ = 0;
+    QList<QPainterPath> corners_;
+    QSizeF cornersFor_;
 };
