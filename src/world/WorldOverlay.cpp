@@ -1,6 +1,8 @@
 #include "world/WorldOverlay.h"
 
 #include "ble/Controller.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Touch.h"
 #include "platform/ui/Button.h"
 #include "shell/Globals.h"
 #include "shell/Root.h"
@@ -8,6 +10,32 @@
 #include "sim/VirtualCentral.h"
 #include "sim/VirtualRobot.h"
 #include "world/WorldPanel.h"
+
+namespace {
+struct Control {
+    QRectF area;
+    double weight;
+};
+
+// The screen rectangles of everything in `node` that takes touches of its own; the joystick,
+// the control a remote is driven with, counts for more than a button.
+void controlsIn(const Node* node, QList<Control>& out) {
+    if (!node->isVisible()) return;
+    // The joystick's knob takes the touch, but the whole base is where the finger goes.
+    const bool joystick = node->name() == QLatin1String("joystickGroup");
+    if (!joystick && !node->touchable()) return;
+    if (joystick) {
+        const Node* base = node->getChildByName(QStringLiteral("holder"));
+        out << Control{node->mapRectToScene(base ? base->bounds() : node->childrenBoundingRect()), 4.0};
+        return;
+    }
+    if (node->hasEventListener(Touch::EVENT)) {
+        out << Control{node->parentItem() ? node->parentItem()->mapRectToScene(node->bounds()) : node->bounds(), 1.0};
+        return;
+    }
+    for (const Node* child : node->children()) controlsIn(child, out);
+}
+}  // namespace
 
 WorldOverlay::WorldOverlay(Controller* link, Node* parent) : Node(parent), link_(link) {
     setName(QStringLiteral("worldOverlay"));
@@ -65,9 +93,7 @@ void WorldOverlay::open() {
     if (!open_ || isOpen()) return;
     if (!panel_) {
         panel_ = new WorldPanel(&log_);
-        const qreal s = Globals::scale;
-        // In the middle, clear of the title and of the controls along the bottom.
-        panel_->moveTo(QPointF((Globals::ScreenWidth - panel_->panelWidth()) / 2, 62 * s));
+        panel_->moveTo(firstSpot(QSizeF(panel_->panelWidth(), panel_->panelHeight())));
         panel_->onClose([this] { close(); });
         panel_->onTabChange([this] { updateTicking(); });
         addChildAt(panel_, 0);
@@ -93,4 +119,34 @@ void WorldOverlay::updateTicking() {
         FrameClock::shared().cancel(frameId_);
         frameId_ = 0;
     }
+}
+
+QPointF WorldOverlay::firstSpot(QSizeF size) const {
+    const qreal s = Globals::scale;
+    const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
+    // In the middle below the title, else at a side; where it covers the least of the scene's controls.
+    const QPointF spots[] = {{(W - size.width()) / 2, 62 * s},
+                             {W - Globals::safeRight - size.width() - 8 * s, 56 * s},
+                             {Globals::safeLeft + 8 * s, 56 * s},
+                             {(W - size.width()) / 2, H - size.height() - 8 * s}};
+    QList<Control> controls;
+    Stage* stage = Stage::current();
+    if (stage)
+        for (const Node* n : stage->appLayer()->children())
+            if (n != this) controlsIn(n, controls);
+    QPointF best = spots[0];
+    double least = -1;
+    for (const QPointF& spot : spots) {
+        const QRectF area(spot, size);
+        double covered = 0;
+        for (const Control& c : std::as_const(controls)) {
+            const QRectF both = area.intersected(c.area);
+            covered += both.width() * both.height() * c.weight;
+        }
+        if (least < 0 || covered < least - 1e-6) {
+            least = covered;
+            best = spot;
+        }
+    }
+    return best;
 }

@@ -37,6 +37,8 @@ private:
     void build();
     void linkChanged(bool up);
     void updateTicking();
+    // Where the panel first opens: the place of `size` that covers least of the scene's controls.
+    QPointF firstSpot(QSizeF size) const;
     // The connected virtual robot, or null with a real robot (or none).
     VirtualRobot* connectedRobot() const;
 

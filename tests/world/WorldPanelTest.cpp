@@ -216,3 +216,21 @@ TEST_F(WorldPanelTest, ModesTheRobotRunsByItselfMoveItInTheWorld) {
     EXPECT_FALSE(robot->state().moving());
     EXPECT_TRUE(panel->modeText()->text().isEmpty());
 }
+
+TEST_F(WorldPanelTest, ThePanelOpensClearOfTheRemotesControlsWhereThereIsRoom) {
+    ASSERT_TRUE(connectTo(Globals::tarvik));
+    RemoteScreen* remote = screen();
+    ASSERT_NE(remote, nullptr);
+    WorldPanel* panel = openPanel();
+    const QRectF area = panel->mapRectToScene(QRectF(0, 0, panel->panelWidth(), panel->panelHeight()));
+    Node* group = remote->getChildByName("joystickGroup");
+    ASSERT_NE(group, nullptr);
+    Node* base = group->getChildByName("holder");
+    ASSERT_NE(base, nullptr);
+    EXPECT_FALSE(area.intersects(group->mapRectToScene(base->bounds()))) << "the joystick stays free " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height() << " base " << group->mapRectToScene(base->bounds()).x() << "," << group->mapRectToScene(base->bounds()).right() << " " << group->mapRectToScene(base->bounds()).y();
+    for (const char* name : {"avoidBtn", "trackingBtn", "stopBtn", "backBtn"}) {
+        Button* b = remote->button(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(area.intersects(b->parentItem()->mapRectToScene(b->bounds()))) << name;
+    }
+}

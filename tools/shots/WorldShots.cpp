@@ -61,7 +61,7 @@ void shoot(ShotContext& c, const ModelScript& script, const QString& lang) {
 struct RegisterWorldShots {
     RegisterWorldShots() {
         for (const ModelScript& script : scripts()) {
-            RegisterShots(qPrintable("world-" + script.model.toLower()), [script](ShotContext& c) { shoot(c, script, {}); });
+            RegisterShots(qPrintable("world-" + script.model.toLower()), [script](ShotContext& c) { shoot(c, script, {}); }, true);
             RegisterShots(qPrintable("world-" + script.model.toLower() + "-de"), [script](ShotContext& c) {
                 Platform::setDeviceLocaleName(QStringLiteral("de_DE"));
                 shoot(c, script, QStringLiteral("de"));
