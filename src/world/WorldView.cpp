@@ -104,14 +104,14 @@ QPointF WorldView::worldAt(QPointF local) const {
     return QPointF(centre_.x() + (local.x() - w_ / 2) / k, centre_.y() - (local.y() - h_ / 2) / k);
 }
 
-void WorldView::buildFloor(qreal pixelsPerUnit) {
-    const World world;  // the layout; the robot's own world has the same one
+void WorldView::buildFloor(const World& world, qreal pixelsPerUnit) {
     const double k = unitsPerCm() * pixelsPerUnit;  // pixels per cm
     const double half = World::arenaSide / 2 + kWall;
     const int side = int(std::ceil(2 * half * k));
     floor_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     floor_.fill(Qt::transparent);
     floorScale_ = k;
+    floorOf_ = &world;
     QPainter p(&floor_);
     p.setRenderHint(QPainter::Antialiasing);
     // Centimetres, y up, the arena's centre in the middle of the picture.
@@ -158,7 +158,9 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     const QTransform t = painter->worldTransform();
     const qreal pixelsPerUnit = std::max<qreal>(0.25, std::hypot(t.m11(), t.m12()));
     const double wantScale = unitsPerCm() * pixelsPerUnit;
-    if (floor_.isNull() || std::abs(floorScale_ - wantScale) > 1e-6) buildFloor(pixelsPerUnit);
+    if (!robot_) return;
+    const World& world = robot_->state().world();
+    if (floor_.isNull() || floorOf_ != &world || std::abs(floorScale_ - wantScale) > 1e-6) buildFloor(world, pixelsPerUnit);
 
     painter->save();
     painter->setClipRect(boundingRect());

@@ -17,6 +17,7 @@
 #include "platform/display/Texture.h"
 
 class VirtualRobot;
+class World;
 
 class WorldView final : public Node {
     Q_OBJECT
@@ -58,7 +59,8 @@ private:
     };
     Look lookNow() const;
     void followRobot();
-    void buildFloor(qreal pixelsPerUnit);
+    // Draws the floor, walls, boxes, lamp and track of the robot's own world.
+    void buildFloor(const World& world, qreal pixelsPerUnit);
     void onTouch(Event& e);
     void makeCorners();
 
@@ -72,6 +74,7 @@ private:
     Texture body_;
     QImage floor_;  // the whole arena at floorScale_ pixels per cm
     qreal floorScale_ = 0;
+    const World* floorOf_ = nullptr;
     QList<QPainterPath> corners_;
     QSizeF cornersFor_;
 };

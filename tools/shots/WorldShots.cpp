@@ -36,16 +36,17 @@ WorldOverlay* overlayOf(ShotContext& c) {
 
 void shoot(ShotContext& c, const ModelScript& script, const QString& lang) {
     if (!c.start()) return;
+    WorldOverlay* overlay = overlayOf(c);
+    if (!overlay) return;
+    // Stamped as a session would be, the frame clock standing in for the time going by.
+    const QDateTime base(QDate(2026, 12, 24), QTime(10, 30, 0));
+    overlay->log().setClock([base] { return base.addMSecs(FrameClock::shared().now()); });
     Globals::currentDevive = script.model;
     if (!AppDriver::connectVirtualRobot()) return;
     c.app().root()->showScene("RemoteControl", "left");
     AppDriver::stepSeconds(0.7);
     if (Notify::canShow()) Notify::getInstance().hideNotify();
-    WorldOverlay* overlay = overlayOf(c);
-    if (!overlay || !overlay->openButton()) return;
-    // Stamped as a session would be, the frame clock standing in for the time going by.
-    const QDateTime base(QDate(2026, 12, 24), QTime(10, 30, 0));
-    overlay->log().setClock([base] { return base.addMSecs(FrameClock::shared().now()); });
+    if (!overlay->openButton()) return;
     c.app().tap(overlay->openButton());
     for (const QString& text : script.texts) {
         Globals::bleControl->writeCharacteristic(text);
