@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointer>
+#include <array>
 
 #include "platform/display/Node.h"
 #include "platform/display/Texture.h"
