@@ -125,7 +125,7 @@ Button* WorldPanel::makeTab(const QString& text) {
     label->setWordWrap(false);
     label->setX(4 * s);
     b->setLabel(label);
-    title_->parentNode()->addChild(b);
+    addChild(b);
     return b;
 }
 

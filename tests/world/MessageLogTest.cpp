@@ -63,7 +63,13 @@ TEST(MessageLogTest, ExportWritesEveryKeptLineAndSaysWhereOrThatItFailed) {
     EXPECT_TRUE(log.exportTo(dir.filePath("file")).isEmpty()) << "a file where the folder should be";
 }
 
-class MessageLogAppTest : public WorldFixture {};
+class MessageLogAppTest : public WorldFixture {
+protected:
+    void TearDown() override {
+        Platform::setDocumentsDir(QString());
+        WorldFixture::TearDown();
+    }
+};
 
 TEST_F(MessageLogAppTest, TheLogShowsTheTextsAndRepliesInOrderNewestAtTheBottom) {
     ASSERT_TRUE(connectTo(Globals::tarvik));
@@ -124,7 +130,19 @@ TEST_F(MessageLogAppTest, ExportSavesTheLogInTheDocumentsFolderAndSaysWhere) {
     ASSERT_TRUE(Notify::getInstance().isShown());
     EXPECT_TRUE(Notify::getInstance().messageText().contains(f.fileName())) << Notify::getInstance().messageText().toStdString();
     EXPECT_FALSE(Notify::getInstance().isWarning());
-    Platform::setDocumentsDir(QString());
+    Notify::getInstance().hideNotify();
+    step();
+
+    // Where no folder can be made, the user hears that it failed.
+    const QString blocked = QDir(docs.path()).filePath("not-a-folder");
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Platform::setDocumentsDir(blocked);
+    app().tap(panel->exportButton());
+    ASSERT_TRUE(Notify::getInstance().isShown());
+    EXPECT_TRUE(Notify::getInstance().isWarning());
+    EXPECT_EQ(Notify::getInstance().messageText(), "The message log could not be saved.");
 }
 
 TEST_F(MessageLogAppTest, ARealRobotGetsTheLogAloneWithWhatGoesBothWays) {
