@@ -41,7 +41,7 @@ void BrivelBleTool::begin() {
     root_ = new Root;
     stage_->appLayer()->addChild(root_);
     // Above every scene and overlay of Root: the robot's world and the message log.
-    stage_->appLayer()->addChild(new WorldOverlay(Globals::bleControl));
+    stage_->appLayer()->addChild(new WorldOverlay);
     if (ticker_) ticker_->start();
     showSplash();
     loadSheet();

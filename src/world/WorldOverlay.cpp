@@ -37,24 +37,35 @@ void controlsIn(const Node* node, QList<Control>& out) {
 }
 }  // namespace
 
-WorldOverlay::WorldOverlay(Controller* link, Node* parent) : Node(parent), link_(link) {
+WorldOverlay::WorldOverlay(Node* parent) : Node(parent) {
     setName(QStringLiteral("worldOverlay"));
-    log_.watch(link_);
+    watchLink();
     auto& bus = Globals::dispatcher;
     listeners_ << bus.addEventListener(Root::START_APP, [this](Event&) { build(); })
                << bus.addEventListener(Root::BLUET_CONNECTED, [this](Event&) { linkChanged(true); })
                << bus.addEventListener(Root::BLE_DISCONNECT, [this](Event&) { linkChanged(false); });
-    // Bluetooth switched off ends the link without a disconnection report. Heard from the radio
-    // itself: the bus's "centralState" belongs to the connection overlay.
-    if (link_ && link_->central())
-        connect(link_->central(), &BleCentral::centralStateChanged, this, [this](const QString& state) {
-            if (state == QLatin1String("off")) linkChanged(false);
-        });
 }
 
 WorldOverlay::~WorldOverlay() {
     for (auto id : std::as_const(listeners_)) Globals::dispatcher.removeEventListener(id);
     if (frameId_) FrameClock::shared().cancel(frameId_);
+}
+
+void WorldOverlay::watchLink() {
+    if (link_ == Globals::bleControl) return;
+    if (link_) {
+        link_->disconnect(&log_);
+        if (link_->central()) link_->central()->disconnect(this);
+    }
+    link_ = Globals::bleControl;
+    if (!link_) return;
+    log_.watch(link_);
+    // Bluetooth switched off ends the link without a disconnection report. Heard from the radio
+    // itself: the bus's "centralState" belongs to the connection overlay.
+    if (link_->central())
+        connect(link_->central(), &BleCentral::centralStateChanged, this, [this](const QString& state) {
+            if (state == QLatin1String("off")) linkChanged(false);
+        });
 }
 
 void WorldOverlay::build() {
@@ -76,6 +87,7 @@ VirtualRobot* WorldOverlay::connectedRobot() const {
 }
 
 void WorldOverlay::linkChanged(bool up) {
+    watchLink();
     if (up) {
         const QString name = link_ ? link_->activeDevice().name : QString();
         log_.add(MessageLog::Kind::Note, Translator::map("Connected to {name}", {{"name", name}}));

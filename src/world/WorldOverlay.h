@@ -8,6 +8,8 @@
 // Closed, it does nothing per frame. Open on the world tab it registers one frame handler, which
 // goes again when the panel closes or turns to the log.
 
+#include <QPointer>
+
 #include "platform/FrameClock.h"
 #include "platform/display/Node.h"
 #include "world/MessageLog.h"
@@ -20,7 +22,8 @@ class WorldPanel;
 class WorldOverlay final : public Node {
     Q_OBJECT
 public:
-    explicit WorldOverlay(Controller* link, Node* parent = nullptr);
+    // Logs the app's link controller (Globals::bleControl), and the one that replaces it.
+    explicit WorldOverlay(Node* parent = nullptr);
     ~WorldOverlay() override;
 
     MessageLog& log() { return log_; }
@@ -42,7 +45,10 @@ private:
     // The connected virtual robot, or null with a real robot (or none).
     VirtualRobot* connectedRobot() const;
 
-    Controller* link_;
+    // Follows Globals::bleControl, which may be replaced while the app runs.
+    void watchLink();
+
+    QPointer<Controller> link_;
     MessageLog log_;
     Button* open_ = nullptr;
     WorldPanel* panel_ = nullptr;
