@@ -75,13 +75,22 @@ WorldView::Look WorldView::lookNow() const {
 
 void WorldView::followRobot() {
     if (!robot_ || dragging_) return;
-    const double spanY = spanCm * h_ / std::max<qreal>(1, w_);
+    const double spanY = span_ * h_ / std::max<qreal>(1, w_);
     const double half = World::arenaSide / 2 + kWall;
     auto clampAxis = [half](double v, double span) {
         const double room = half - span / 2;
         return room <= 0 ? 0.0 : std::clamp(v, -room, room);
     };
-    centre_ = QPointF(clampAxis(robot_->state().x(), spanCm), clampAxis(robot_->state().y(), spanY));
+    centre_ = QPointF(clampAxis(robot_->state().x(), span_), clampAxis(robot_->state().y(), spanY));
+}
+
+void WorldView::setWide(bool on) {
+    const double span = on ? wideSpanCm : closeSpanCm;
+    if (span == span_) return;
+    span_ = span;
+    floorScale_ = 0;  // drawn again at the new scale
+    followRobot();
+    update();
 }
 
 void WorldView::refresh() {
@@ -234,9 +243,14 @@ void WorldView::onTouch(Event& e) {
         const QPointF at(s.x(), s.y());
         dragging_ = std::hypot(finger.x() - at.x(), finger.y() - at.y()) <= grabCm;
         grab_ = at - finger;
+        tapFrom_ = mapFromScene(t->global);
         return;
     }
-    if (!dragging_) return;
+    if (!dragging_) {
+        const QPointF moved = mapFromScene(t->global) - tapFrom_;
+        if (t->phase == TouchPhase::Ended && std::hypot(moved.x(), moved.y()) < 6 * Globals::scale) setWide(!wide());
+        return;
+    }
     if (t->phase == TouchPhase::Moved) {
         const QPointF to = finger + grab_;
         if (s.world().fits(to)) s.place(to.x(), to.y(), s.heading(), FrameClock::shared().now());

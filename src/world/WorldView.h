@@ -4,10 +4,11 @@
 // distance the robot would report. Everything is read from the robot's own world each time, so
 // what a program senses is what is drawn.
 //
-// The view shows a window of `spanCm` across that follows the robot, so the little robot stays
-// big enough to see its lights. The floor is drawn once into a picture at the screen's
+// The view shows a window that follows the robot, close enough to see its lights, or (after a
+// tap on the floor) twice as wide to see more of the arena round it. The floor is drawn once into a picture at the screen's
 // resolution; a frame only copies that picture and draws the robot over it. A finger on the
-// robot drags it (where its body fits); the window holds still meanwhile.
+// robot drags it (where its body fits); the window holds still meanwhile. A tap elsewhere
+// switches between the close and the wide window.
 
 #include <QImage>
 #include <QPainterPath>
@@ -16,14 +17,16 @@
 
 #include "platform/display/Node.h"
 #include "platform/display/Texture.h"
+#include "sim/VirtualRobot.h"
 
-class VirtualRobot;
 class World;
 
 class WorldView final : public Node {
     Q_OBJECT
 public:
-    static constexpr double spanCm = 110;
+    // How much of the world the window shows across, close and wide (cm).
+    static constexpr double closeSpanCm = 110;
+    static constexpr double wideSpanCm = 240;
     // A finger this close to the robot's centre (cm) takes hold of it.
     static constexpr double grabCm = 11;
 
@@ -42,7 +45,9 @@ public:
     // Local point of a world point (cm), and back, for the window as drawn now.
     QPointF localOf(QPointF worldCm) const;
     QPointF worldAt(QPointF local) const;
-    double unitsPerCm() const { return w_ / spanCm; }
+    double unitsPerCm() const { return w_ / span_; }
+    bool wide() const { return span_ == wideSpanCm; }
+    void setWide(bool on);
 
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
@@ -70,7 +75,9 @@ private:
     QPointF centre_;  // world point at the middle of the window
     Look shown_;
     int distance_ = 0;
+    double span_ = closeSpanCm;
     bool dragging_ = false;
+    QPointF tapFrom_;  // where a touch that did not take the robot began (local)
     QPointF grab_;  // robot centre minus finger, in cm
     Texture body_;
     QImage floor_;  // the whole arena at floorScale_ pixels per cm

@@ -235,3 +235,23 @@ TEST_F(WorldPanelTest, ThePanelOpensClearOfTheRemotesControlsWhereThereIsRoom) {
         EXPECT_FALSE(area.intersects(b->parentItem()->mapRectToScene(b->bounds()))) << name;
     }
 }
+
+TEST_F(WorldPanelTest, ATapOnTheFloorWidensTheWindowAndAnotherNarrowsItAgain) {
+    ASSERT_TRUE(connectTo(Globals::tarvik));
+    WorldView* view = openPanel()->worldView();
+    ASSERT_FALSE(view->wide());
+    auto shownAcross = [view] { return view->worldAt(view->boundingRect().topRight()).x() - view->worldAt(QPointF(0, 0)).x(); };
+    EXPECT_NEAR(shownAcross(), WorldView::closeSpanCm, 1e-6);
+    const QPointF floor = robotOnStage() + QPointF(0, 30 * view->unitsPerCm());
+    app().tap(floor);
+    EXPECT_TRUE(view->wide());
+    EXPECT_NEAR(shownAcross(), WorldView::wideSpanCm, 1e-6);
+    EXPECT_EQ(robot->state().y(), -100) << "the robot stays where it is";
+    // The robot is still drawn where the world has it, and a drag still takes it.
+    const QPointF from = robotOnStage();
+    app().drag(from, from + QPointF(20 * view->unitsPerCm(), 0));
+    EXPECT_NEAR(robot->state().x(), 20, 0.01);
+    EXPECT_TRUE(view->wide()) << "a drag is no tap";
+    app().tap(robotOnStage() + QPointF(0, 30 * view->unitsPerCm()));
+    EXPECT_FALSE(view->wide());
+}

@@ -11,6 +11,7 @@
 #include "tools/shots/ShotRunner.h"
 #include "world/WorldOverlay.h"
 #include "world/WorldPanel.h"
+#include "world/WorldView.h"
 
 namespace {
 struct ModelScript {
@@ -55,6 +56,11 @@ void shoot(ShotContext& c, const ModelScript& script, const QString& lang) {
     AppDriver::stepSeconds(0.8);
     const QString name = "world-" + script.model.toLower() + (lang.isEmpty() ? QString() : "-" + lang);
     c.save(name);
+    if (script.model == Globals::tarvik) {
+        overlay->panel()->worldView()->setWide(true);
+        c.save(name + "-wide");
+        overlay->panel()->worldView()->setWide(false);
+    }
     c.app().tap(overlay->panel()->tabButton(WorldPanel::Tab::Log));
     c.save(name + "-log");
 }
