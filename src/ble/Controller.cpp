@@ -328,6 +328,7 @@ void Controller::disable() {
 void Controller::writeCharacteristic(const QString& str) {
     Q_EMIT writeRequested(str);
     if (!isSetup || !active_.isValid() || str.isEmpty()) return;
+    Q_EMIT textSent(str);
     FrameClock& clock = FrameClock::shared();
     // The clock may have been reset under a waiting chunk (tests do); start afresh then.
     if (chunkCall_ && !clock.isPending(chunkCall_)) {
@@ -381,8 +382,11 @@ void Controller::onValueChanged(const BleDevice&, const QByteArray& value) {
     const QList<QByteArray> frames = ReplyFrames::take(BleData, &dropped);
     if (dropped) logger(this, "dropped {0} bytes outside a reply frame", qint64(dropped));
     // Listeners may write or clear the buffer; the frames are already taken out.
-    for (const QByteArray& frame : frames)
-        Globals::dispatcher.dispatchEventWith(kReceiveData, QString::fromUtf8(frame));
+    for (const QByteArray& frame : frames) {
+        const QString text = QString::fromUtf8(frame);
+        Q_EMIT frameReceived(text);
+        Globals::dispatcher.dispatchEventWith(kReceiveData, text);
+    }
 }
 
 void Controller::notify(const QString& message, bool isWarn) {

@@ -92,6 +92,10 @@ public:
 Q_SIGNALS:
     // Every text handed to writeCharacteristic, before the link decides whether it goes out.
     void writeRequested(const QString& text);
+    // A text taken for the robot (the link is up), as it was given.
+    void textSent(const QString& text);
+    // The inner text of a complete reply frame, just before it goes out as "ReceiveData".
+    void frameReceived(const QString& text);
 
 private:
     void onDiscovered(const BleDevice& device, int rssi);

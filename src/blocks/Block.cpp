@@ -1,5 +1,7 @@
 #include "blocks/Block.h"
 
+#include <vector>
+
 #include "blocks/BlockArg.h"
 #include "blocks/BlockView.h"
 #include "projects/ReadStream.h"
@@ -41,8 +43,18 @@ Block::~Block() {
     }
     items_.clear();
     args_.clear();
-    for (Block* b : {next_, sub1_, sub2_}) {
+    for (Block* b : {sub1_, sub2_}) {
         if (!b) continue;
+        b->parent_ = nullptr;
+        delete b;
+    }
+    // The chain below goes in a loop, bottom first: a stack may be far longer than the call
+    // stack is deep, and no figure then still holds the figures below it.
+    std::vector<Block*> chain;
+    for (Block* b = next_; b; b = b->next_) chain.push_back(b);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Block* b = *it;
+        b->parent_->next_ = nullptr;
         b->parent_ = nullptr;
         delete b;
     }
@@ -227,7 +239,12 @@ void Block::setArg(int i, const QVariant& value) {
 
 void Block::setArg(int i, Block* reporter) {
     collectArgs();
-    if (!reporter || i < 0 || i >= args_.size()) return;
+    if (!reporter) return;
+    if (i < 0 || i >= args_.size()) {
+        // The block was handed over with the slot it cannot take.
+        delete reporter;
+        return;
+    }
     const Arg a = args_[i];
     if (a.slot) {
         replaceArgWithBlock(a.slot, reporter);
@@ -360,6 +377,15 @@ Block* Block::replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane) {
 }
 
 Block* Block::duplicate(bool, bool) const {
+    // Down the chain in a loop: stacks may be far longer than the call stack is deep. The
+    // copies are joined bottom up, so each join finds its top at once.
+    std::vector<Block*> copies;
+    for (const Block* b = this; b; b = b->next_) copies.push_back(b->duplicateAlone());
+    for (size_t i = copies.size() - 1; i > 0; --i) copies[i - 1]->insertBlock(copies[i]);
+    return copies.front();
+}
+
+Block* Block::duplicateAlone() const {
     auto* copy = new Block(spec, type, color_, op);
     copy->isRequester = isRequester;
     copy->forceAsync = forceAsync;
@@ -378,7 +404,6 @@ Block* Block::duplicate(bool, bool) const {
             copy->args_[i].slot->setArgValue(a.slot->argValue, a.slot->labelOrNull());
         }
     }
-    if (next_) copy->insertBlock(next_->duplicate(false, false));
     if (sub1_) copy->insertBlockSub1(sub1_->duplicate(false, false));
     if (sub2_) copy->insertBlockSub2(sub2_->duplicate(false, false));
     copy->x = x;
@@ -387,12 +412,14 @@ Block* Block::duplicate(bool, bool) const {
 }
 
 void Block::allBlocksDo(const std::function<void(Block*)>& f) {
-    f(this);
-    for (const Arg& a : QList<Arg>(args_))
-        if (a.block) a.block->allBlocksDo(f);
-    if (sub1_) sub1_->allBlocksDo(f);
-    if (sub2_) sub2_->allBlocksDo(f);
-    if (next_) next_->allBlocksDo(f);
+    // The next blocks in a loop, the nested ones by recursion (nesting is shallow, chains long).
+    for (Block* b = this; b; b = b->next_) {
+        f(b);
+        for (const Arg& a : QList<Arg>(b->args_))
+            if (a.block) a.block->allBlocksDo(f);
+        if (b->sub1_) b->sub1_->allBlocksDo(f);
+        if (b->sub2_) b->sub2_->allBlocksDo(f);
+    }
 }
 
 Block* Block::topBlock() {

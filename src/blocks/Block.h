@@ -182,6 +182,8 @@ private:
     void clearItems();
     void adopt(Block* b);
     void attachAt(Block*& link, Block* b);
+    // This block and what is inside it, without the blocks below.
+    Block* duplicateAlone() const;
     void appendChain(Block* b, Block* chain);
     void changedLayout();
     // Whether b holds this block (or is it): attaching b here would make a loop.

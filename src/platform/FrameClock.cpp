@@ -58,6 +58,11 @@ void FrameClock::cancel(Id id) {
     if (Entry* e = find(id)) e->alive = false;
 }
 
+int FrameClock::frameHandlerCount() const {
+    return int(std::count_if(entries_.begin(), entries_.end(),
+                             [this](const Entry& e) { return e.kind == Kind::Frame && e.alive && !ownerGone(e); }));
+}
+
 bool FrameClock::isPending(Id id) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.id == id && e.alive && !ownerGone(e); });

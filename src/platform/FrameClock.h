@@ -64,6 +64,8 @@ public:
 
     void cancel(Id id);
     bool isPending(Id id) const;
+    // How many per-frame handlers are registered and alive (an idle panel adds none).
+    int frameHandlerCount() const;
 
     // A tween or a per-frame handler wants the next frame, whenever it comes.
     bool wantsEveryFrame() const;

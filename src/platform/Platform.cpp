@@ -14,6 +14,7 @@
 namespace {
 QString g_installDir;
 QString g_privateDir;
+QString g_documentsDir;
 QString g_localeName;
 QString g_osDescription;
 }  // namespace
@@ -38,6 +39,12 @@ QString Platform::privateStorageDir() {
 }
 
 void Platform::setPrivateStorageDir(const QString& dir) { g_privateDir = dir; }
+
+QString Platform::documentsDir() {
+    return g_documentsDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : g_documentsDir;
+}
+
+void Platform::setDocumentsDir(const QString& dir) { g_documentsDir = dir; }
 
 QString Platform::deviceLanguage() {
     // The language the device's user interface speaks, which can differ from its region format.

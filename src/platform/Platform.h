@@ -20,6 +20,10 @@ public:
     static QString privateStorageDir();
     static void setPrivateStorageDir(const QString& dir);
 
+    // The user's documents folder, where files the user asks for are saved; empty: the system's.
+    static QString documentsDir();
+    static void setDocumentsDir(const QString& dir);
+
     // The device's user-interface language as a code: "zh-CN" for Simplified Chinese, the
     // two-letter code for other languages, "zh-TW" and the like where a script or region matters.
     static QString deviceLanguage();

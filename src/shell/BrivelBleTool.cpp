@@ -18,6 +18,7 @@
 #include "shell/ProgressBar.h"
 #include "shell/Root.h"
 #include "shell/ScreenSetup.h"
+#include "world/WorldOverlay.h"
 
 BrivelBleTool::BrivelBleTool(QSize screenPixels, double dpi, FrameTicker* ticker, QObject* parent)
     : QObject(parent), screenPixels_(screenPixels), dpi_(dpi), ticker_(ticker) {
@@ -39,6 +40,8 @@ void BrivelBleTool::begin() {
     // The display's root is ready at once here.
     root_ = new Root;
     stage_->appLayer()->addChild(root_);
+    // Above every scene and overlay of Root: the robot's world and the message log.
+    stage_->appLayer()->addChild(new WorldOverlay);
     if (ticker_) ticker_->start();
     loadSheet();
 }

@@ -17,16 +17,10 @@ quint64 seedFor(const QString& identifier) {
 VirtualRobot::VirtualRobot(VirtualCentral* central, QString model, const QString& moduleName, const QString& identifier)
     : QObject(central), central_(central), model_(std::move(model)), device_{identifier, moduleName},
       rngState_(seedFor(identifier)) {
-    // While its wheels turn the robot rolls on through its world every frame, so a view sees
-    // it move; a still robot costs no frames.
-    state_.movingChanged = [this](bool moving) {
-        if (moving && !rollCall_) {
-            rollCall_ = FrameClock::shared().onFrame([this] { state_.advanceTo(now()); }, this);
-        } else if (!moving && rollCall_) {
-            FrameClock::shared().cancel(rollCall_);
-            rollCall_ = 0;
-        }
-    };
+    // While its wheels turn, or a mode of its own drives it, the robot rolls on through its
+    // world every frame (so a view sees it move, and the mode steers); a still robot costs no
+    // frames.
+    state_.movingChanged = [this](bool) { updateRolling(); };
 }
 
 VirtualRobot::~VirtualRobot() {
@@ -134,10 +128,27 @@ void VirtualRobot::flushLoose() {
     takeMessage(QString::fromUtf8(text));
 }
 
+void VirtualRobot::updateRolling() {
+    const bool wanted = state_.moving() || AutoPilot::drives(state_.mode);
+    if (wanted && !rollCall_) {
+        rollCall_ = FrameClock::shared().onFrame(
+            [this] {
+                state_.advanceTo(now());
+                autoPilot_.steer(state_, now());
+                updateRolling();
+            },
+            this);
+    } else if (!wanted && rollCall_) {
+        FrameClock::shared().cancel(rollCall_);
+        rollCall_ = 0;
+    }
+}
+
 void VirtualRobot::takeMessage(const QString& text) {
     received_.append(text);
     logger(this, "{0} received {1}", model_, text);
     handleMessage(text);
+    updateRolling();  // the message may have started a mode
 }
 
 void VirtualRobot::understood(const QString& what) {

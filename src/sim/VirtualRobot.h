@@ -14,6 +14,7 @@
 
 #include "ble/BleCentral.h"
 #include "platform/FrameClock.h"
+#include "sim/AutoPilot.h"
 #include "sim/RobotState.h"
 
 class VirtualCentral;
@@ -79,8 +80,11 @@ protected:
     RobotState state_;
 
 private:
+    AutoPilot autoPilot_;
     friend class VirtualCentral;
     void takeMessage(const QString& text);
+    // Rolls on every frame exactly while the wheels turn or a mode drives the robot.
+    void updateRolling();
     void flushLoose();
     void schedulePause();
     void checkChunkEnd();

@@ -94,8 +94,10 @@ void World::step(double vl, double vr, double dt) {
     if (pose_.heading < 0) pose_.heading += 360;
 }
 
-double World::distanceAhead() const {
-    const double h = qDegreesToRadians(pose_.heading);
+double World::distanceAhead() const { return distanceToward(pose_.heading); }
+
+double World::distanceToward(double headingDeg) const {
+    const double h = qDegreesToRadians(headingDeg);
     const QPointF d(std::cos(h), std::sin(h));
     const QPointF o(pose_.x + sensorAhead * d.x(), pose_.y + sensorAhead * d.y());
     double best = 1e18;

@@ -51,6 +51,10 @@ public:
 
     // Distance (cm) from the front sensor to the nearest wall or box straight ahead.
     double distanceAhead() const;
+    // The same, as if the robot faced `headingDeg` instead (a robot looking round before it turns).
+    double distanceToward(double headingDeg) const;
+    // Whether the robot's body fits at this point, clear of walls and boxes.
+    bool fits(QPointF centre) const { return !blocked(centre.x(), centre.y()); }
     // Whether the floor `lateralCm` to the right of the front sensor is dark.
     bool seesLine(double lateralCm) const;
     bool onLine(QPointF p) const;

@@ -372,3 +372,33 @@ TEST(BlockProcedures, DefinitionHoldsADeclarationWithParameters) {
 }
 
 }  // namespace
+
+namespace {
+// A stack far longer than the call stack is deep: built, walked, copied and deleted in loops.
+TEST(BlockChains, AVeryLongStackIsWalkedCopiedAndDeletedWithoutRecursingDownIt) {
+    constexpr int kLength = 200000;
+    auto top = std::make_unique<Block>(QStringLiteral("wait %n secs"), QStringLiteral(" "), 0x73BE6A,
+                                       QStringLiteral("wait:elapsed:from:"));
+    // Joined bottom up, as a reader does, so each join is cheap.
+    std::vector<Block*> chain;
+    for (int i = 1; i < kLength; ++i) chain.push_back(new Block(QStringLiteral("forever"), QStringLiteral(" "), 0x73BE6A));
+    for (size_t i = chain.size() - 1; i > 0; --i) chain[i - 1]->insertBlock(chain[i]);
+    top->insertBlock(chain.front());
+    int seen = 0;
+    top->allBlocksDo([&seen](Block*) { ++seen; });
+    EXPECT_EQ(seen, kLength);
+    std::unique_ptr<Block> copy(top->duplicate());
+    int copied = 0;
+    copy->allBlocksDo([&copied](Block*) { ++copied; });
+    EXPECT_EQ(copied, kLength);
+    EXPECT_EQ(copy->bottomBlock()->parentBlock()->nextBlock(), copy->bottomBlock());
+}
+
+TEST(BlockChains, AReporterHandedToASlotTheBlockLacksIsTakenAndDeleted) {
+    Block b(QStringLiteral("wait %n secs"), QStringLiteral(" "), 0x73BE6A, QStringLiteral("wait:elapsed:from:"));
+    auto* reporter = new Block(QStringLiteral("%n + %n"), QStringLiteral("r"), 0x3F5482, QStringLiteral("+"));
+    b.setArg(5, reporter);  // no slot 5: the block is deleted rather than lost (the sanitizer build sees a leak)
+    EXPECT_EQ(b.args().size(), 1);
+    EXPECT_FALSE(b.args()[0].isBlock());
+}
+}  // namespace

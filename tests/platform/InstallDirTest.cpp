@@ -31,7 +31,9 @@ TEST(InstallDirTest, AssetsBesideTheProgramWinOverThePrefix) {
         QDir(root.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(bin));
         ASSERT_TRUE(QDir().mkpath(share));
-        if (c.besideProgram) ASSERT_TRUE(QDir().mkpath(bin + "/assets"));
+        if (c.besideProgram) {
+            ASSERT_TRUE(QDir().mkpath(bin + "/assets"));
+        }
         if (c.underShare && c.fileNotFolder) {
             QFile stray(share + "/assets");
             ASSERT_TRUE(stray.open(QIODevice::WriteOnly));

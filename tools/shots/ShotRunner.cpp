@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "shell/Logger.h"
@@ -49,7 +50,10 @@ int ShotRunner::run() {
     DebugLog::setSink([](const QString&) {});
     int written = 0;
     for (const auto& entry : ShotRegistry::all()) {
-        if (!filter_.isEmpty() && !entry.name.contains(filter_)) continue;
+        const bool chosen = only_.isEmpty() || std::any_of(only_.begin(), only_.end(), [&](const QString& prefix) {
+            return entry.name.startsWith(prefix);
+        });
+        if (!chosen) continue;
         for (const ShotDevice& device : kDevices) {
             if (!entry.everyDevice && device.name != "phone") continue;
             ShotContext context(outDir_, device);

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -65,12 +66,12 @@ struct RegisterShots {
 
 class ShotRunner {
 public:
-    // filter: run only the scripts whose name contains it (empty: all).
-    explicit ShotRunner(QString outDir, QString filter = {}) : outDir_(std::move(outDir)), filter_(std::move(filter)) {}
-    // Runs every script; returns how many pictures were written.
+    // With `only`, just the scripts whose names start with one of its texts run.
+    explicit ShotRunner(QString outDir, QStringList only = {}) : outDir_(std::move(outDir)), only_(std::move(only)) {}
+    // Runs every chosen script; returns how many pictures were written.
     int run();
 
 private:
     QString outDir_;
-    QString filter_;
+    QStringList only_;
 };

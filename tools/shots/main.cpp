@@ -1,4 +1,5 @@
-// brivel-shots OUT_DIR [FILTER]: renders every scene of the app to PNG files, headless.
+// brivel-shots OUT_DIR [NAME...]: renders every scene of the app (or the scripts whose names
+// start with one of the NAMEs) to PNG files, headless.
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("BrivelBleToolShots"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots");
     QDir().mkpath(out);
-    ShotRunner runner(out, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+    QStringList only;
+    for (int i = 2; i < argc; ++i) only << QString::fromLocal8Bit(argv[i]);
+    ShotRunner runner(out, only);
     const int written = runner.run();
     std::printf("%d screens written to %s\n", written, qPrintable(QDir(out).absolutePath()));
     return written > 0 ? 0 : 1;

@@ -1,0 +1,74 @@
+#pragma once
+// Starts the app, connects the virtual robot of a model over the app's real link, opens its
+// remote scene and finds the world layer above it. Texts go to the robot through the link
+// controller, as the screens send them.
+
+#include <QObject>
+#include <ostream>
+
+#include "AppTest.h"
+#include "ble/Controller.h"
+#include "platform/FrameClock.h"
+#include "platform/display/Stage.h"
+#include "platform/ui/Button.h"
+#include "remote/RemoteControl.h"
+#include "remote/RemoteScreen.h"
+#include "shell/Globals.h"
+#include "shell/Notify.h"
+#include "shell/Root.h"
+#include "sim/VirtualRobot.h"
+#include "world/LogView.h"
+#include "world/WorldOverlay.h"
+#include "world/WorldPanel.h"
+#include "world/WorldView.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+class WorldFixture : public AppTest {
+protected:
+    // Connected and on the model's remote scene, with the panel closed.
+    bool connectTo(const QString& model) {
+        startApp();
+        Globals::currentDevive = model;
+        if (!AppDriver::connectVirtualRobot()) return false;
+        robot = AppDriver::currentRobot();
+        app().root()->showScene("RemoteControl", "left");
+        stepSeconds(0.6);
+        if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
+        overlay = overlayOf(app());
+        return overlay && robot;
+    }
+
+    static WorldOverlay* overlayOf(AppDriver& driver) {
+        return qobject_cast<WorldOverlay*>(driver.stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+    }
+
+    // Taps the corner button; the panel is there afterwards.
+    WorldPanel* openPanel() {
+        app().tap(overlay->openButton());
+        step();
+        return overlay->panel();
+    }
+
+    RemoteScreen* screen() const {
+        auto* scene = qobject_cast<RemoteControl*>(app_->activeScene());
+        return scene ? scene->screen() : nullptr;
+    }
+
+    // Writes a text to the robot and lets the chunks and the reply go by.
+    void send(const QString& text, double seconds = 0.4) {
+        Globals::bleControl->writeCharacteristic(text);
+        stepSeconds(seconds);
+    }
+
+    void place(double x, double y, double heading) { robot->state().place(x, y, heading, FrameClock::shared().now()); }
+
+    // Where the drawn robot is on the stage.
+    QPointF robotOnStage() const {
+        WorldView* view = overlay->panel()->worldView();
+        return view->mapToScene(view->localOf(QPointF(robot->state().x(), robot->state().y())));
+    }
+
+    VirtualRobot* robot = nullptr;
+    WorldOverlay* overlay = nullptr;
+};
