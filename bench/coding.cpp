@@ -1,17 +1,22 @@
 // The coding screen at work, on the started app (phone screen, virtual robots):
 // - a drag of a palette block across a canvas holding 500 blocks, in 100 moves of the finger,
-//   ending in the bin: "move" is the CPU time per move (grab and drop included, spread over
-//   the moves);
+//   ending in the bin: "move" is the CPU time per move, each move followed by a repaint of what
+//   it changed (the carried stack where it was and where it is, the drop feedback) as the
+//   view would paint it (grab and drop included, spread over the moves);
 // - one frame while a 50-block Tarvik program runs against the virtual Tarvik through the link:
 //   the screen's per-frame step (stepThreads with its budget) plus the rest of the frame (the
 //   link's chunked writes, the robot's replies).
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 #include "blocklang/Specs.h"
 #include "blocks/Block.h"
+#include "blocks/BlockShape.h"
 #include "blocks/BlockType.h"
 #include "blocks/BlockView.h"
 #include "blocks/BlocksPanel.h"
@@ -21,6 +26,7 @@
 #include "interpreter/Interpreter.h"
 #include "interpreter/ProgramObj.h"
 #include "platform/FrameClock.h"
+#include "platform/display/Stage.h"
 #include "projects/CodingScreen.h"
 #include "shell/Globals.h"
 #include "shell/Logger.h"
@@ -45,6 +51,26 @@ CodingScreen* openScreen(bool linkUp) {
     if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
     AppDriver::stepSeconds(0.3);
     return qobject_cast<CodingScreen*>(g_app->activeScene());
+}
+
+// The area a move changed, in scene units: the carried stack before and after, the feedback.
+QRectF changedArea(CodingScreen* s) {
+    QRectF area;
+    if (BlockView* carried = TouchManage::getInstance().carryTarget()) area |= carried->sceneBoundingRect();
+    if (BlockShape* feedback = s->scriptsPanel()->feedbackShape(); feedback && feedback->isVisible())
+        area |= feedback->sceneBoundingRect();
+    return area;
+}
+
+// Paints that area into the screen picture, as the view repaints an exposed region.
+void repaint(Stage* stage, QImage& screen, const QRectF& area) {
+    if (area.isEmpty()) return;
+    const qreal k = stage->contentScale();
+    QPainter p(&screen);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    const QRectF target(area.x() * k, area.y() * k, area.width() * k, area.height() * k);
+    p.setClipRect(target);
+    stage->scene().render(&p, target, area);
 }
 
 Block* make(const QString& op, const QVariantList& values = {}) {
@@ -85,13 +111,17 @@ void BM_DragAcrossCanvasOf500(benchmark::State& state) {
     const QPointF from = specimen->view()->localToGlobal(QPointF(2, 4));
     const QPointF across(Globals::ScreenWidth - 20, Globals::ScreenHeight - 20);
     const QPointF bin = AppDriver::centreOf(s->deleArea());
+    Stage* stage = Stage::current();
+    QImage screen = stage->grab();
     int carried = 0;
     for (auto _ : state) {
         s->showCategory(Specs::motionCategory);
         g_app->press(from);
         for (int i = 1; i <= kMoves; ++i) {
             const QPointF at = i < kMoves ? from + (across - from) * (double(i) / kMoves) : bin;
+            const QRectF before = changedArea(s);
             g_app->move(at);
+            repaint(stage, screen, before | changedArea(s));
         }
         carried += TouchManage::getInstance().isDragging() ? 1 : 0;
         g_app->release(bin);

@@ -10,6 +10,7 @@
 #include "ble/BleBackend.h"
 #include "ble/Controller.h"
 #include "platform/FontRegistration.h"
+#include "platform/PreferenceStore.h"
 #include "platform/RuntimeFolder.h"
 #include "platform/display/FrameTicker.h"
 #include "platform/display/Stage.h"
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     Globals::makeController = [backend] { return new Controller(BleBackend::create(backend)); };
 
+    // The settings files are written out once the app is gone, before Qt is.
+    struct ClosePreferences {
+        ~ClosePreferences() { PreferenceStore::closeAll(); }
+    } closePreferences;
     FrameTicker ticker;
     BrivelBleTool tool(pixels, dpiValue, &ticker);
     tool.begin();

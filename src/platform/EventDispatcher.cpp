@@ -26,12 +26,14 @@ void EventDispatcher::deliver(Event& event) {
     std::vector<ListenerId> ids;
     for (const Entry& e : listeners_)
         if (e.alive && e.type == event.type) ids.push_back(e.id);
+    const std::shared_ptr<bool> alive = alive_;
     ++depth_;
     for (ListenerId id : ids) {
         auto it = std::find_if(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.id == id; });
         if (it == listeners_.end() || !it->alive) continue;
         Listener fn = it->fn;  // the listener may remove itself while it runs
         fn(event);
+        if (!*alive) return;
     }
     --depth_;
     if (depth_ == 0)

@@ -155,10 +155,12 @@ TEST_F(PaletteTest, TheManualOpensOnMotionWithEachBlocksDescriptionAndItsBlocksT
         Block* first = manual->shownBlocks().first();
         Node* hit = app().stage()->touches().hitTest(AppDriver::centreOf(first->args().first().slot->view()));
         EXPECT_FALSE(hit && first->view()->containsNode(hit));
+        const QPointer<BlockManual> shown = manual;
         app().tap(manual->backButton());
         step();
-        EXPECT_EQ(manual->parentNode(), nullptr);
+        EXPECT_TRUE(!shown || !shown->parentNode());
         AppDriver::flushDeletes();
+        EXPECT_TRUE(shown.isNull());
     }
 }
 
