@@ -53,24 +53,30 @@ CodingScreen* openScreen(bool linkUp) {
     return qobject_cast<CodingScreen*>(g_app->activeScene());
 }
 
-// The area a move changed, in scene units: the carried stack before and after, the feedback.
-QRectF changedArea(CodingScreen* s) {
-    QRectF area;
-    if (BlockView* carried = TouchManage::getInstance().carryTarget()) area |= carried->sceneBoundingRect();
+// The areas a move may change, in scene units: the carried stack and the drop feedback.
+QList<QRectF> changedAreas(CodingScreen* s) {
+    QList<QRectF> areas;
+    if (BlockView* carried = TouchManage::getInstance().carryTarget()) areas << carried->sceneBoundingRect();
     if (BlockShape* feedback = s->scriptsPanel()->feedbackShape(); feedback && feedback->isVisible())
-        area |= feedback->sceneBoundingRect();
-    return area;
+        areas << feedback->sceneBoundingRect();
+    return areas;
 }
 
-// Paints that area into the screen picture, as the view repaints an exposed region.
-void repaint(Stage* stage, QImage& screen, const QRectF& area) {
-    if (area.isEmpty()) return;
+// Paints those areas into the screen picture, each on its own, as the view repaints the
+// rectangles of an exposed region; a feedback that did not move is not painted again.
+void repaint(Stage* stage, QImage& screen, const QList<QRectF>& before, const QList<QRectF>& after) {
+    QList<QRectF> areas;
+    for (const QRectF& r : before + after)
+        if (!r.isEmpty() && !(before.contains(r) && after.contains(r)) && !areas.contains(r)) areas << r;
+    if (areas.isEmpty()) return;
     const qreal k = stage->contentScale();
     QPainter p(&screen);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    const QRectF target(area.x() * k, area.y() * k, area.width() * k, area.height() * k);
-    p.setClipRect(target);
-    stage->scene().render(&p, target, area);
+    for (const QRectF& area : areas) {
+        const QRectF target(area.x() * k, area.y() * k, area.width() * k, area.height() * k);
+        p.setClipRect(target);
+        stage->scene().render(&p, target, area);
+    }
 }
 
 Block* make(const QString& op, const QVariantList& values = {}) {
@@ -119,9 +125,9 @@ void BM_DragAcrossCanvasOf500(benchmark::State& state) {
         g_app->press(from);
         for (int i = 1; i <= kMoves; ++i) {
             const QPointF at = i < kMoves ? from + (across - from) * (double(i) / kMoves) : bin;
-            const QRectF before = changedArea(s);
+            const QList<QRectF> before = changedAreas(s);
             g_app->move(at);
-            repaint(stage, screen, before | changedArea(s));
+            repaint(stage, screen, before, changedAreas(s));
         }
         carried += TouchManage::getInstance().isDragging() ? 1 : 0;
         g_app->release(bin);

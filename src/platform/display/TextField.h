@@ -1,9 +1,14 @@
 #pragma once
 // A text in a box of fixed size, in the app's face. With autoScale on, the font shrinks until
 // the text fits the box; with wordWrap on, lines break at word ends (and at "\n" always).
+// The text is shaped once per change and painted from its glyphs: a block canvas repaints
+// hundreds of labels under a dragged stack.
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
+#include <utility>
 
 #include "platform/display/Node.h"
 
@@ -43,6 +48,15 @@ private:
     int flags() const;
     QFont fontOfSize(qreal size) const;
     void invalidate();
+    // The shaped lines, each with the offset it is drawn at, as QPainter::drawText places them.
+    struct Shaped {
+        bool valid = false;
+        bool clip = false;
+        bool centredVertically = false;
+        qreal yoff = 0;
+        QList<std::pair<qreal, QList<QGlyphRun>>> lines;  // each line's x offset and glyphs
+    };
+    const Shaped& shaped() const;
 
     QString text_;
     TextFormat format_;
@@ -50,4 +64,5 @@ private:
     bool autoScale_ = true;
     bool wordWrap_ = true;
     mutable qreal fitted_ = -1;
+    mutable Shaped shaped_;
 };
