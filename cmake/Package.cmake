@@ -54,8 +54,11 @@ add_custom_target(brivel_icons ALL DEPENDS ${ICON_STAMP})
 # --- documents: Debian wants them compressed with gzip -9n (no name, no time stamp) ----------
 find_program(GZIP gzip REQUIRED)
 configure_file(${PACKAGING_SRC}/changelog.in ${PACKAGING_OUT}/changelog @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PACKAGING_SRC}/${BRIVEL_PACKAGE_NAME}.1)
-foreach(doc changelog ${BRIVEL_PACKAGE_NAME}.1)
+set(MANUAL_PAGES ${BRIVEL_PACKAGE_NAME}.1 brivel-project.1)
+foreach(page ${MANUAL_PAGES})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PACKAGING_SRC}/${page})
+endforeach()
+foreach(doc changelog ${MANUAL_PAGES})
   if(doc STREQUAL "changelog")
     set(in ${PACKAGING_OUT}/changelog)
   else()
@@ -78,6 +81,9 @@ install(FILES ${ICON_SVG} DESTINATION ${BRIVEL_INSTALL_DATA}/icons/hicolor/scala
 install(FILES ${PACKAGING_SRC}/copyright ${PACKAGING_OUT}/changelog.gz
         DESTINATION ${BRIVEL_INSTALL_DATA}/doc/${BRIVEL_PACKAGE_NAME})
 install(FILES ${PACKAGING_OUT}/${BRIVEL_PACKAGE_NAME}.1.gz DESTINATION ${BRIVEL_INSTALL_DATA}/man/man1)
+if(TARGET brivel-project)
+  install(FILES ${PACKAGING_OUT}/brivel-project.1.gz DESTINATION ${BRIVEL_INSTALL_DATA}/man/man1)
+endif()
 
 # --- the Debian package ----------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)

@@ -52,7 +52,7 @@ for f in brivel-ble-tool/assets/settings.xml brivel-ble-tool/assets/locale/lang_
          brivel-ble-tool/assets/locale/de.po brivel-ble-tool/assets/fonts/SYHT.otf \
          applications/com.brivel_robotics.BleTool.desktop metainfo/com.brivel_robotics.BleTool.metainfo.xml \
          icons/hicolor/scalable/apps/com.brivel_robotics.BleTool.svg \
-         doc/brivel-ble-tool/copyright doc/brivel-ble-tool/changelog.gz man/man1/brivel-ble-tool.1.gz; do
+         doc/brivel-ble-tool/copyright doc/brivel-ble-tool/changelog.gz man/man1/brivel-ble-tool.1.gz man/man1/brivel-project.1.gz; do
   [ -s "$share/$f" ] || fail "missing or empty: usr/share/$f"
 done
 [ -n "$(find "$share/brivel-ble-tool/assets/images" -type f -print -quit)" ] || fail "no asset images"
