@@ -2,12 +2,15 @@
 // runner pay), and model plus figure laid out and rasterised (what a palette pays). Per block:
 // the inverse of items_per_second; one category's palette is built whole as well, to compare with a 16 ms frame.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include "blocklang/Specs.h"
 #include "blocks/Block.h"
 #include "blocks/BlockView.h"
 #include "shell/Globals.h"
+#include "shell/Logger.h"
+#include "tools/driver/AppDriver.h"
 
 namespace {
 
@@ -85,9 +88,14 @@ BENCHMARK(BM_RelayoutAfterEdit)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    Globals::scale = 2;  // a phone's display scale: outlines rasterise at its density
+    // The started app on a phone: its sheet holds the blocks' icons, its display scale is 2.
+    QTemporaryDir storage;
+    AppDriver driver(storage.path());
+    if (!driver.start()) return 1;
+    DebugLog::setSink([](const QString&) {});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    driver.stop();
     return 0;
 }

@@ -130,6 +130,8 @@ struct ModelProgram {
     const char* expected;  // in the move's message
 };
 
+void PrintTo(const ModelProgram& p, std::ostream* os) { *os << p.model.toStdString(); }
+
 class ModelProgramTest : public CodingScreenTest, public ::testing::WithParamInterface<ModelProgram> {};
 
 TEST_P(ModelProgramTest, AProgramRunsAndStopsWithTheModelsOwnTextsAndBackAsksWhenUnsaved) {
