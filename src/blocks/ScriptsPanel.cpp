@@ -41,15 +41,7 @@ QPointF ScriptsPanel::toDrag(const Node* from, QPointF local) const {
     return space->globalToLocal(from->localToGlobal(local));
 }
 
-qreal ScriptsPanel::stackHeight(Block* top) const {
-    qreal offset = 0, bottom = 0;
-    for (Block* c = top; c; c = c->nextBlock()) {
-        BlockView* v = c->makeView();
-        bottom = offset + v->blockHeight();
-        offset += v->baseShape()->nextBlockY();
-    }
-    return bottom;
-}
+qreal ScriptsPanel::stackHeight(Block* top) const { return top->makeView()->stackHeight(); }
 
 // --- showing a program ----------------------------------------------------------------------
 
