@@ -54,6 +54,7 @@ const QString kNameTaken = Translator::noop("Project name already exists.");
 const QString kUnsaved = Translator::noop("Your program has not been saved. Do you want to continue this operation?");
 const QString kAskDelete = Translator::noop("Are you sure to delete this project?");
 const QString kDeleteFailed = Translator::noop("Delete Failure!");
+const QString kUnreadable = Translator::noop("This project cannot be opened: its text is damaged.");
 const QString kNewProjectPrompt = Translator::noop("New Project");
 
 qreal u(qreal v) { return v * Globals::scale; }
@@ -383,6 +384,7 @@ bool CodingScreen::LoadProject(const QString& json) {
     QString error;
     if (!runner_->load(json, &error)) {
         logger(this, "project not readable: {0}", error.left(200));
+        Notify::getInstance().showNotify(kUnreadable, true);
         return false;
     }
     nameField_->setText(programObj()->objName);

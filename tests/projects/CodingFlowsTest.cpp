@@ -306,7 +306,7 @@ TEST_F(CodingFlowsTest, AnEmptyForeverLoopStillEndsEveryFrame) {
     tapButton("stopBtn");
 }
 
-TEST_F(CodingFlowsTest, AStoredTextThatCannotBeReadLeavesTheCanvasAsItWas) {
+TEST_F(CodingFlowsTest, AStoredTextThatCannotBeReadIsRefusedWithAMessageAndLeavesTheCanvasAsItWas) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
     DataManager::getInstance().addProject(ProjectRow{-1, 2, "{\"objName\": \"broken\", \"scripts\": [[40", "broken"},
                                           "broken");
@@ -318,8 +318,11 @@ TEST_F(CodingFlowsTest, AStoredTextThatCannotBeReadLeavesTheCanvasAsItWas) {
     const QString before = programText();
     const int id = screen->projectId();
     openEntryNamed(QString());  // the broken text has no readable name
+    EXPECT_TRUE(messageShown("This project cannot be opened: its text is damaged."));
+    answer(true);
     EXPECT_EQ(programText(), before);
     EXPECT_EQ(screen->projectId(), id);
+    EXPECT_EQ(DataManager::getInstance().getProjectByModelId(2).size(), 2);  // the stored row stays
 }
 
 TEST_F(CodingFlowsTest, HelpOpensTheManualOverTheScreenAndItsBackClosesIt) {

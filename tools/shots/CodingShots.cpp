@@ -136,6 +136,7 @@ RegisterShots dialogs("coding-dialogs", [](ShotContext& c) {
         {"variable-exists", [s] { s->blocksPanel()->createVar("speed"); s->blocksPanel()->createVar("speed"); }},
         {"delete-ask", [s] { s->toggleProjectList(); AppDriver::stepSeconds(0.5); s->deleteEntry(1); }},
         {"demo-read-only", [s] { s->clearSaveNeed(); s->openEntry(0); AppDriver::step(); s->saveProject(); }},
+        {"unreadable", [s] { s->clearSaveNeed(); s->LoadProject(QStringLiteral("{\"objName\": [")); }},
     };
     for (const auto& msg : messages) {
         dismiss();
