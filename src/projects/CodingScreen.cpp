@@ -36,6 +36,7 @@
 #include "shell/Globals.h"
 #include "shell/Logger.h"
 #include "shell/Notify.h"
+#include "world/WorldOverlay.h"
 #include "shell/TitleBar.h"
 #include "shell/Translator.h"
 
@@ -236,7 +237,9 @@ void CodingScreen::buildRunButtons() {
         addChild(b);
         buttons_ << b;
     }
-    stop->setXY(_width - Globals::safeRight - u(kMargin + 4) - stop->width(), _height - u(kMargin) - stop->height());
+    // The corner stays free for the button that opens the window on the robot.
+    stop->setXY(_width - Globals::safeRight - WorldOverlay::cornerButtonReach() - u(kMargin) - stop->width(),
+                _height - u(kMargin) - stop->height());
     play->setXY(stop->x() - u(kMargin) - play->width(), stop->y());
     play->addEventListener(Button::TRIGGERED, [this](Event&) { onPlay(); });
     stop->addEventListener(Button::TRIGGERED, [this](Event&) { onStop(); });

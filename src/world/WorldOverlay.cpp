@@ -1,5 +1,7 @@
 #include "world/WorldOverlay.h"
 
+#include <memory>
+
 #include "ble/Controller.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
@@ -68,14 +70,29 @@ void WorldOverlay::watchLink() {
         });
 }
 
+namespace {
+constexpr qreal kCornerGap = 4;  // design units between the corner button and the screen's edges
+
+Button* makeCornerButton() {
+    Button* b = Globals::getButton("UI", "WorldOpenBtn");
+    // A small button, out of the way of the scenes' own corner controls.
+    if (b) b->setScaleXY(0.5 * Globals::scale);
+    return b;
+}
+}  // namespace
+
+qreal WorldOverlay::cornerButtonReach() {
+    std::unique_ptr<Button> b(makeCornerButton());
+    return b ? kCornerGap * Globals::scale + b->bounds().width() : 0;
+}
+
 void WorldOverlay::build() {
     if (open_) return;
     const qreal s = Globals::scale;
-    open_ = Globals::getButton("UI", "WorldOpenBtn");
-    // A small button, out of the way of the scenes' own corner controls.
-    open_->setScaleXY(0.5 * s);
+    open_ = makeCornerButton();
     const QRectF b = open_->bounds();
-    open_->setXY(Globals::ScreenWidth - Globals::safeRight - 4 * s - b.width(), Globals::ScreenHeight - 4 * s - b.height());
+    open_->setXY(Globals::ScreenWidth - Globals::safeRight - kCornerGap * s - b.width(),
+                 Globals::ScreenHeight - kCornerGap * s - b.height());
     open_->addEventListener(Button::TRIGGERED, [this](Event&) { isOpen() ? close() : open(); });
     open_->setVisible(Globals::bleIsConnect);
     addChild(open_);

@@ -36,6 +36,10 @@ public:
     void open();
     void close();
 
+    // How far from the screen's right edge (safe area apart) the corner button reaches: a scene
+    // with controls along the bottom edge keeps them left of it.
+    static qreal cornerButtonReach();
+
 private:
     void build();
     void linkChanged(bool up);
