@@ -6,9 +6,11 @@
 #include "blocks/BlockManual.h"
 #include "interpreter/Variable.h"
 #include "platform/display/Image.h"
+#include "platform/display/Stage.h"
 #include "projects/DemoProjects.h"
 #include "projects/VarNameDialog.h"
 #include "protocol/PrimObjectFactor.h"
+#include "world/WorldOverlay.h"
 
 namespace {
 
@@ -333,6 +335,23 @@ TEST_F(CodingFlowsTest, HelpOpensTheManualOverTheScreenAndItsBackClosesIt) {
     app().tap(screen->manual()->backButton());
     stepSeconds(0.1);
     EXPECT_EQ(screen->manual(), nullptr);
+}
+
+// With a robot connected the corner button that opens the window on the robot shows; a tap
+// meant for Play or Stop must never land on it.
+TEST_F(CodingFlowsTest, PlayAndStopKeepClearOfTheCornerButton) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    auto* overlay =
+        qobject_cast<WorldOverlay*>(app().stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+    ASSERT_NE(overlay, nullptr);
+    Button* corner = overlay->openButton();
+    ASSERT_TRUE(corner && corner->isVisible());
+    const QRectF cornerArea = corner->sceneBoundingRect();
+    for (const char* name : {"playBtn", "stopBtn"}) {
+        Button* b = screen->button(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->sceneBoundingRect().intersects(cornerArea)) << name;
+    }
 }
 
 }  // namespace
