@@ -21,6 +21,7 @@ constexpr qreal kGap = 4, kMargin = 15, kLeftMargin = 25;
 const QString kMakeVarText = Translator::noop("Create a new variable for the program.");
 const QString kCallVarText = Translator::noop("Call the variable.");
 const QString kSampleVariable = Translator::noop("Variable 1");
+constexpr int kManualPictureFrame = 2;
 }  // namespace
 
 BlockManual::BlockManual(qreal screenWidth, qreal screenHeight, Node* parent) : Node(parent), screenWidth_(screenWidth) {
@@ -59,8 +60,8 @@ BlockManual::BlockManual(qreal screenWidth, qreal screenHeight, Node* parent) : 
         dispose();
     });
 
-    // The robot on the column is the one being programmed.
-    column_ = new BlockType(BlockType::pictureFrameFor(Globals::currentDevive), this);
+    // The help page shows one robot, the Pimlo, whichever model is being programmed.
+    column_ = new BlockType(kManualPictureFrame, this);
     column_->setXY(Globals::safeLeft, 50 * s);
     column_->addEventListener(BlockType::SHOW_BLOCKS, [this](Event& e) { showCategory(e.data.toInt()); });
     column_->select(0);

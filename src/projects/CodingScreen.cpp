@@ -482,7 +482,8 @@ void CodingScreen::openEntry(int index) {
 void CodingScreen::deleteEntry(int index) {
     if (index < 0 || index >= list_->count() || list_->entry(index).demo) return;
     const int id = list_->entry(index).projectId;
-    Notify::getInstance().showNotify(kAskDelete, true, [this, id] {
+    // A question, not a warning: the normal look, with Cancel.
+    Notify::getInstance().showNotify(kAskDelete, false, [this, id] {
         if (!DataManager::getInstance().deleteProject(id)) {
             Notify::getInstance().showNotify(kDeleteFailed, true);
             return;

@@ -129,6 +129,7 @@ TEST_F(PaletteTest, TheManualOpensOnMotionWithEachBlocksDescriptionAndItsBlocksT
         Globals::currentDevive = model;
         auto* manual = new BlockManual(Globals::ScreenWidth, Globals::ScreenHeight, host.screen);
         EXPECT_EQ(manual->shownCategory(), Specs::motionCategory);
+        EXPECT_EQ(manual->column()->picture()->currentFrame(), 2) << model.toStdString();  // the Pimlo, for every model
         for (const BlockType::Category& c : BlockType::categories()) {
             app().tap(manual->column()->label(int(&c - &BlockType::categories()[0])));
             ASSERT_EQ(manual->shownCategory(), c.id);

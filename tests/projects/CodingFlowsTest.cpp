@@ -113,6 +113,7 @@ TEST_F(CodingFlowsTest, NewAndOpenAskBeforeDroppingChangesAndOnlyOkGoesOn) {
         app().tap(screen->projectList()->addButton());
         step();
         EXPECT_TRUE(messageShown("Your program has not been saved. Do you want to continue this operation?"));
+        EXPECT_TRUE(Notify::getInstance().isWarning());
         answer(ok);
         if (!ok) {
             EXPECT_EQ(programText(), edited);

@@ -118,6 +118,7 @@ TEST_F(CodingScreenTest, ATarvikProgramDraggedTogetherRunsAgainstTheRobotAndCome
     app().tap(screen->projectList()->deleteButton(1));
     step();
     EXPECT_TRUE(messageShown("Are you sure to delete this project?"));
+    EXPECT_FALSE(Notify::getInstance().isWarning());  // a question in the normal look
     answer(true);
     EXPECT_EQ(screen->projectList()->count(), 1);
     EXPECT_TRUE(DataManager::getInstance().getProjectByModelId(2).isEmpty());
