@@ -1,6 +1,6 @@
 // The app as `--real-ble` runs it, against the mock BlueZ: from the home screen to the Tarvik
 // remote, connected by holding the module close, driven with the knob; the module records the
-// texts.
+// texts. And a block program on the radio, whose sensor block waits for the robot's reply.
 #include "BluezFixture.h"
 #include <QProcess>
 
@@ -12,6 +12,7 @@
 #include "remote/RemoteControl.h"
 #include "remote/TarvikJoyStick.h"
 #include "platform/ui/Button.h"
+#include "projects/ProjectRunner.h"
 #include "shell/Notify.h"
 #include "shell/Root.h"
 
@@ -99,4 +100,56 @@ TEST_F(BluezTest, TheAppStartedForTheRadioFindsTheAdapter) {
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_TRUE(out.startsWith("BLE backend: the Bluetooth radio (chosen on the command line)")) << out.toStdString();
     EXPECT_GT(mock.callsReceived(), before) << "the app asked BlueZ for its adapter";
+}
+
+// Play from a project text, as the coding screen plays it, over the radio: the sensor block's
+// request goes out, the robot's reply frame comes back in a notification, and it picks the
+// branch whose move is written next. Stop writes the stop text.
+TEST_F(BluezTest, ABlockProgramOnTheRadioTakesItsBranchFromTheRobotsReply) {
+    // Numbered in traversal order: hat 1, if-else 2, the sensor 3, then-move 4, else-move 5.
+    const QString program = QStringLiteral(
+        R"({"objName": "p", "variables": [], "scripts": [[40, 30, [["whenGreenFlag"],
+            ["doIfElse", ["ObstaclesFind"], [["movingDirection", "backward", "200"]],
+                                            [["movingDirection", "forward", "200"]]]]]]})");
+    const struct {
+        const char* reply;
+        const char* next;  // the start of the next text
+    } cases[] = {
+        {"{3_true}", R"({"H":4,"N":40,)"},
+        {"{3_false}", R"({"H":5,"N":40,)"},
+    };
+    mock.addModule("HC-08", kHcAddress, -40);
+    makeLink();
+    ASSERT_TRUE(connectAutomatically(kHcAddress));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        ProjectRunner runner(Globals::tarvik, link);
+        QString error;
+        ASSERT_TRUE(runner.load(program, &error)) << error.toStdString();
+        mock.forgetRecords();
+        ASSERT_TRUE(runner.play());
+        auto runUntil = [&](int count) {
+            for (int i = 0; i < 120 && textsIn(mock.received(kHcAddress)).size() < count; ++i) {
+                step();
+                runner.step();
+            }
+            return textsIn(mock.received(kHcAddress));
+        };
+        QStringList texts = runUntil(2);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[0], R"({"H":0,"N":5})");
+        EXPECT_EQ(texts[1], R"({"H":3,"N":21,"D1":1})");
+        // The program waits for the robot: nothing more goes out until it answers.
+        texts = runUntil(3);
+        EXPECT_EQ(texts.size(), 2);
+        ASSERT_TRUE(mock.notify(kHcAddress, c.reply));
+        texts = runUntil(3);
+        ASSERT_EQ(texts.size(), 3);
+        EXPECT_TRUE(texts[2].startsWith(c.next)) << texts[2].toStdString();
+        runner.stop();
+        texts = runUntil(4);
+        ASSERT_EQ(texts.size(), 4);
+        EXPECT_EQ(texts[3], R"({"H":0,"N":5})");
+        for (const MockBluez::Write& w : mock.writes()) EXPECT_TRUE(w.taken) << w.bytes.toStdString();
+    }
 }
