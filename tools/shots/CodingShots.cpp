@@ -156,6 +156,19 @@ RegisterShots languages("coding-languages", [](ShotContext& c) {
         c.app().tap(s->blockType()->label(0));
         AppDriver::step();
         c.save("coding-palette-" + lang);
+        // the Variate category with its button, and the dialog it opens
+        c.app().tap(s->blockType()->label(5));
+        AppDriver::step();
+        s->ShowNameVar();
+        AppDriver::stepSeconds(0.4);
+        c.save("coding-variable-" + lang);
+        if (VarNameDialog* d = s->varNameDialog()) d->close();
+        dismiss();
+        s->setSaveNeeded();
+        s->onNewProject();
+        AppDriver::step();
+        c.save("coding-unsaved-" + lang);
+        dismiss();
         s->showHelp();
         AppDriver::step();
         c.save("coding-manual-" + lang);
