@@ -3,9 +3,11 @@
 # few real tools the script needs: no network, nothing installed, no root asked for, whoever runs
 # the test. The stand-ins say which packages are missing, whether sudo exists and lets the user
 # in, and write down every call that would change the machine.
-#   dev_script_test.sh DEV_SCRIPT APP_BINARY
+# Two parts, run as two tests side by side: "setup" (root, sudo and missing packages for
+# ./dev test) and "display" (./dev run under an Xvfb of its own).
+#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display
 set -uo pipefail
-dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") part=$3
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -57,28 +59,30 @@ cases=(
   "a user whom sudo would refuse, nothing missing|1000|deny||0|running the tests|ctest|sudo;apt-get"
   "root, two packages missing|0|allow|gettext xauth|0|updating the package lists;installing 2 Debian packages: gettext xauth|apt-get update -q;apt-get install -y -q gettext xauth;ctest|sudo"
 )
-for row in "${cases[@]}"; do
-  IFS='|' read -r name uid sudo missing want_rc said made never <<<"$row"
-  out=$(run_dev "$uid" "$sudo" "$missing" test 2>&1)
-  rc=$?
-  before=$failures
-  [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc"
-  IFS=';' read -r -a items <<<"$said"
-  for s in "${items[@]}"; do grep -qF -- "$s" <<<"$out" || fail "$name: did not say \"$s\""; done
-  IFS=';' read -r -a items <<<"$made"
-  for c in "${items[@]}"; do grep -qF -- "$c" "$calls" || fail "$name: no call \"$c\""; done
-  IFS=';' read -r -a items <<<"$never"
-  for c in "${items[@]}"; do grep -qF -- "$c" "$calls" && fail "$name: called \"$c\""; done
-  if [ "$failures" -ne "$before" ]; then
-    printf '  it said:\n%s\n  its calls:\n%s\n' "$out" "$(cat "$calls")"
-  fi
-done
+if [ "$part" = setup ]; then
+  for row in "${cases[@]}"; do
+    IFS='|' read -r name uid sudo missing want_rc said made never <<<"$row"
+    out=$(run_dev "$uid" "$sudo" "$missing" test 2>&1)
+    rc=$?
+    before=$failures
+    [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc"
+    IFS=';' read -r -a items <<<"$said"
+    for s in "${items[@]}"; do grep -qF -- "$s" <<<"$out" || fail "$name: did not say \"$s\""; done
+    IFS=';' read -r -a items <<<"$made"
+    for c in "${items[@]}"; do grep -qF -- "$c" "$calls" || fail "$name: no call \"$c\""; done
+    IFS=';' read -r -a items <<<"$never"
+    for c in "${items[@]}"; do grep -qF -- "$c" "$calls" && fail "$name: called \"$c\""; done
+    if [ "$failures" -ne "$before" ]; then
+      printf '  it said:\n%s\n  its calls:\n%s\n' "$out" "$(cat "$calls")"
+    fi
+  done
+fi
 
 # ./dev run without a display: the app gets an Xvfb display of its own, and however the run ends
 # nothing of it is left: no server, no app, no temporary folder.
-if [ ! -e "$bin/Xvfb" ] || [ ! -e "$bin/xauth" ]; then
+if [ "$part" = display ] && { [ ! -e "$bin/Xvfb" ] || [ ! -e "$bin/xauth" ]; }; then
   fail "Xvfb and xauth are needed for ./dev run without a display"
-else
+elif [ "$part" = display ]; then
   mkdir -p "$scratch/src/build/bin"
   : >"$scratch/src/build/build.ninja"
   app_stand_in=$scratch/src/build/bin/BrivelBleTool
@@ -133,5 +137,5 @@ exec 3<\"$scratch/never\""
   [ -z "$(leftovers)" ] || fail "the app under Xvfb left behind: $(leftovers)"
 fi
 
-[ "$failures" -eq 0 ] && echo "all ./dev checks passed"
+[ "$failures" -eq 0 ] && echo "all ./dev checks of the $part part passed"
 exit $((failures > 0))

@@ -1,6 +1,10 @@
 # The desktop install under test: the menu entry and the software-centre metadata pass the
-# desktop's own validators, and the Debian package, built in its own Release folder, unpacks,
-# starts headless from the unpacked prefix and passes lintian (install_check.sh).
+# desktop's own validators, and the Debian package unpacks, starts headless from the unpacked
+# prefix, installs and purges cleanly and passes lintian (install_check.sh, one test per part).
+#
+# Building the package is a whole Release build and packing it takes long: the target
+# package_deb does both, and lints the result, as a build step (./dev test builds it before it
+# runs the tests), so each test only looks at what was built.
 
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(APPSTREAMCLI appstreamcli)
@@ -31,12 +35,23 @@ endif()
 
 if(BRIVEL_SANITIZE OR BRIVEL_FUZZ)
   # The package is a plain Release build whatever this build is: the default build checks it.
+  add_custom_target(package_deb COMMAND ${CMAKE_COMMAND} -E echo "the default build packs and checks the package")
 elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
-  add_test(NAME package_install
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/package-check)
-  # A whole Release build of the app: start it first, give it room, and count the two jobs it
-  # builds with. The folder stays, so a later run only rebuilds what changed.
-  set_tests_properties(package_install PROPERTIES LABELS package TIMEOUT 2400 PROCESSORS 2 COST 100000)
+  set(PACKAGE_WORK ${CMAKE_BINARY_DIR}/package-check)
+  # The Release folder stays, so a later build only rebuilds what changed and packs again only then.
+  include(ProcessorCount)
+  ProcessorCount(PACKAGE_JOBS)
+  if(PACKAGE_JOBS EQUAL 0)
+    set(PACKAGE_JOBS 2)
+  endif()
+  add_custom_target(package_deb
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package.sh ${CMAKE_SOURCE_DIR} ${PACKAGE_WORK} ${PACKAGE_JOBS}
+    USES_TERMINAL VERBATIM)
+  foreach(part contents start dpkg lintian)
+    add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part})
+    set_tests_properties(package_${part} PROPERTIES LABELS package)
+  endforeach()
 else()
   brivel_missing_tool(package_install "lintian, dpkg-dev, file, appstream or desktop-file-utils")
+  add_custom_target(package_deb COMMAND ${CMAKE_COMMAND} -E echo "no package: lintian, dpkg-dev, file, appstream or desktop-file-utils is missing")
 endif()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the Debian package as `./dev package` does, in a Release folder of its own under the
+# test build, and lints it, so the package checks of the suite only look at the result. The
+# package is packed again only when the Release build changed something, or none is there.
+# lintian's report is kept beside the package; an error in it fails the build.
+#   build_package.sh <source-dir> <work-dir> <jobs>   (BRIVEL_JOBS, where set, caps the jobs)
+set -euo pipefail
+src=$1
+work=$2
+jobs=${BRIVEL_JOBS:-$3}
+build=$work/build
+mkdir -p "$work"
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+if [ ! -f "$build/build.ninja" ]; then
+  echo "package: configuring the Release build in $build"
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIVEL_PACKAGE=ON >/dev/null
+fi
+echo "package: building in $build with $jobs jobs"
+cmake --build "$build" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "the Release build failed"; }
+debs=("$build"/brivel-ble-tool_*.deb)
+if [ -f "${debs[0]}" ] && [ -f "$work/lintian.txt" ] && grep -q "^ninja: no work to do" "$work/build.log"; then
+  echo "package: $(basename "${debs[0]}") is up to date"
+  exit 0
+fi
+
+echo "package: packing"
+rm -f "$build"/*.deb "$work/lintian.txt"
+(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+debs=("$build"/brivel-ble-tool_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package, found: ${debs[*]}"
+
+# The raw textures end in .tex, which lintian takes for TeX documents out of place: not shown.
+echo "package: lintian"
+lint=0
+lintian --fail-on error --display-level ">=info" --tag-display-limit 0 \
+  --suppress-tags package-contains-documentation-outside-usr-share-doc "${debs[0]}" >"$work/lintian.new" 2>&1 || lint=$?
+mv "$work/lintian.new" "$work/lintian.txt"
+[ $lint -eq 0 ] || { cat "$work/lintian.txt"; fail "lintian reports errors"; }
+echo "package: $(basename "${debs[0]}") ($(du -k "${debs[0]}" | cut -f1) KiB)"
