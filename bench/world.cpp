@@ -35,7 +35,7 @@ struct Session {
         if (!AppDriver::connectVirtualRobot()) return false;
         app->root()->showScene("RemoteControl", "left");
         AppDriver::stepSeconds(0.7);
-        overlay = qobject_cast<WorldOverlay*>(app->stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+        overlay = WorldOverlay::of(app->stage());
         if (!overlay) return false;
         // Driving round in circles, lights on.
         AppDriver::currentRobot()->state().leftLight = Qt::red;

@@ -36,9 +36,9 @@
 #include "shell/Globals.h"
 #include "shell/Logger.h"
 #include "shell/Notify.h"
-#include "world/WorldOverlay.h"
 #include "shell/TitleBar.h"
 #include "shell/Translator.h"
+#include "world/WorldOverlay.h"
 
 namespace {
 

@@ -9,14 +9,12 @@ bool AutoPilot::drives(const QString& mode) {
 
 void AutoPilot::steer(RobotState& robot, qint64 nowMs) {
     if (!drives(robot.mode)) {
-        engaged_ = false;
-        turning_ = 0;
+        letGo();
         return;
     }
     if (engaged_ && (robot.leftSpeed() != left_ || robot.rightSpeed() != right_)) {
         robot.mode = QStringLiteral("idle");
-        engaged_ = false;
-        turning_ = 0;
+        letGo();
         return;
     }
     robot.advanceTo(nowMs);
@@ -29,6 +27,11 @@ void AutoPilot::steer(RobotState& robot, qint64 nowMs) {
     engaged_ = true;
     left_ = robot.leftSpeed();
     right_ = robot.rightSpeed();
+}
+
+void AutoPilot::letGo() {
+    engaged_ = false;
+    turning_ = 0;
 }
 
 double AutoPilot::freeAhead(const World& world) {

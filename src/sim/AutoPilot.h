@@ -33,6 +33,7 @@ public:
     bool engaged() const { return engaged_; }
 
 private:
+    void letGo();
     // The free way ahead, looking a little to both sides too: the body is wider than a ray.
     static double freeAhead(const World& world);
     void avoid(const World& world, int& left, int& right);

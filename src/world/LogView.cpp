@@ -113,11 +113,10 @@ void LogView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
         if (line.seq % 2 == 0) painter->fillRect(QRectF(0, y, w_, lh), kStripe);
         const QRectF row(pad, y, w_ - 2 * pad, lh);
         painter->setPen(kTime);
-        painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, line.time.toString(QStringLiteral("HH:mm:ss.zzz")));
+        painter->drawText(row, Qt::AlignLeft | Qt::AlignVCenter, MessageLog::timeText(line));
         const bool sent = line.kind == MessageLog::Kind::Sent, got = line.kind == MessageLog::Kind::Received;
         painter->setPen(sent ? kSent : got ? kReceived : kTime);
-        painter->drawText(row.adjusted(timeWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          sent ? QStringLiteral(">") : got ? QStringLiteral("<") : QStringLiteral("-"));
+        painter->drawText(row.adjusted(timeWidth, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, MessageLog::markOf(line.kind));
         const QRectF body = row.adjusted(timeWidth + markWidth, 0, 0, 0);
         painter->setPen(line.kind == MessageLog::Kind::Note ? kTime : kText);
         painter->drawText(body, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(line.text, Qt::ElideRight, body.width()));

@@ -40,10 +40,14 @@ void MessageLog::add(Kind kind, const QString& text) {
     Q_EMIT lineAdded();
 }
 
+QString MessageLog::timeText(const Line& line) { return line.time.toString(QStringLiteral("HH:mm:ss.zzz")); }
+
+QString MessageLog::markOf(Kind kind) {
+    return kind == Kind::Sent ? QStringLiteral(">") : kind == Kind::Received ? QStringLiteral("<") : QStringLiteral("-");
+}
+
 QString MessageLog::format(const Line& line) {
-    const char* mark = line.kind == Kind::Sent ? ">" : line.kind == Kind::Received ? "<" : "-";
-    return line.time.toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("  ") + QLatin1String(mark) +
-           QLatin1Char(' ') + line.text;
+    return timeText(line) + QStringLiteral("  ") + markOf(line.kind) + QLatin1Char(' ') + line.text;
 }
 
 QString MessageLog::text() const {

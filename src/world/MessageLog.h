@@ -43,6 +43,9 @@ public:
 
     // One line as shown and exported: "12:04:07.045  > {"N":5}".
     static QString format(const Line& line);
+    // Its parts: the time of day, and the mark of its kind (">" sent, "<" received, "-" a note).
+    static QString timeText(const Line& line);
+    static QString markOf(Kind kind);
     // The whole log, one formatted line each, a newline after each.
     QString text() const;
 

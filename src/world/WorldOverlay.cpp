@@ -14,6 +14,16 @@
 #include "world/WorldPanel.h"
 
 namespace {
+const QString kName = QStringLiteral("worldOverlay");
+constexpr qreal kCornerGap = 4;  // design units between the corner button and the screen's edges
+
+Button* makeCornerButton() {
+    Button* b = Globals::getButton("UI", "WorldOpenBtn");
+    // A small button, out of the way of the scenes' own corner controls.
+    if (b) b->setScaleXY(0.5 * Globals::scale);
+    return b;
+}
+
 struct Control {
     QRectF area;
     double weight;
@@ -40,12 +50,16 @@ void controlsIn(const Node* node, QList<Control>& out) {
 }  // namespace
 
 WorldOverlay::WorldOverlay(Node* parent) : Node(parent) {
-    setName(QStringLiteral("worldOverlay"));
+    setName(kName);
     watchLink();
     auto& bus = Globals::dispatcher;
     listeners_ << bus.addEventListener(Root::START_APP, [this](Event&) { build(); })
                << bus.addEventListener(Root::BLUET_CONNECTED, [this](Event&) { linkChanged(true); })
                << bus.addEventListener(Root::BLE_DISCONNECT, [this](Event&) { linkChanged(false); });
+}
+
+WorldOverlay* WorldOverlay::of(const Stage* stage) {
+    return stage ? qobject_cast<WorldOverlay*>(stage->appLayer()->getChildByName(kName)) : nullptr;
 }
 
 WorldOverlay::~WorldOverlay() {
@@ -69,17 +83,6 @@ void WorldOverlay::watchLink() {
             if (state == QLatin1String("off")) linkChanged(false);
         });
 }
-
-namespace {
-constexpr qreal kCornerGap = 4;  // design units between the corner button and the screen's edges
-
-Button* makeCornerButton() {
-    Button* b = Globals::getButton("UI", "WorldOpenBtn");
-    // A small button, out of the way of the scenes' own corner controls.
-    if (b) b->setScaleXY(0.5 * Globals::scale);
-    return b;
-}
-}  // namespace
 
 qreal WorldOverlay::cornerButtonReach() {
     std::unique_ptr<Button> b(makeCornerButton());

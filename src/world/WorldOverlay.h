@@ -15,6 +15,7 @@
 #include "world/MessageLog.h"
 
 class Button;
+class Stage;
 class Controller;
 class VirtualRobot;
 class WorldPanel;
@@ -25,6 +26,9 @@ public:
     // Logs the app's link controller (Globals::bleControl), and the one that replaces it.
     explicit WorldOverlay(Node* parent = nullptr);
     ~WorldOverlay() override;
+
+    // The layer on `stage`'s app layer, or null.
+    static WorldOverlay* of(const Stage* stage);
 
     MessageLog& log() { return log_; }
     Button* openButton() const { return open_; }

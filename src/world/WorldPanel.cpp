@@ -23,6 +23,7 @@ namespace {
 const QColor kNavy(0x22, 0x33, 0x5c);
 const QColor kSecondary(0x4a, 0x5a, 0x78);
 const QColor kDeepBlue(0x17, 0x66, 0xc4);
+constexpr qreal kTabStep = 78;  // design units from one tab to the next
 
 // The caption of a mode the robot runs by itself, as its remote button reads.
 QString modeCaption(const QString& mode) {
@@ -53,8 +54,9 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
 
     worldTab_ = makeTab(Translator::map("World"));
     logTab_ = makeTab(Translator::map("Log"));
+    // showRobot() puts the log tab beside the world tab, or in its place.
     worldTab_->setXY(10 * s, 6 * s);
-    logTab_->setXY(worldTab_->x() + 78 * s, 6 * s);
+    logTab_->setY(6 * s);
     worldTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::World); });
     logTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::Log); });
 
@@ -143,7 +145,7 @@ void WorldPanel::showRobot(VirtualRobot* robot) {
     world_->setRobot(robot);
     worldTab_->setVisible(robot != nullptr);
     // A real robot has only the log: its tab takes the first place.
-    logTab_->setX(robot ? worldTab_->x() + 78 * Globals::scale : worldTab_->x());
+    logTab_->setX(robot ? worldTab_->x() + kTabStep * Globals::scale : worldTab_->x());
     shownDistance_ = -1;
     shownMode_.clear();
     setTab(robot ? Tab::World : Tab::Log);

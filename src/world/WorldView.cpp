@@ -15,6 +15,8 @@
 
 namespace {
 constexpr double kWall = 5;  // drawn thickness of the walls, outside the arena (cm)
+// Half the side of the floor picture: the arena and its walls (cm).
+constexpr double kFloorHalf = World::arenaSide / 2 + kWall;
 const QColor kFloor(0xff, 0xfa, 0xf3);
 const QColor kGrid(0xee, 0xe6, 0xda);
 const QColor kWallFace(0x9a, 0xab, 0xc4);
@@ -76,9 +78,8 @@ WorldView::Look WorldView::lookNow() const {
 void WorldView::followRobot() {
     if (!robot_ || dragging_) return;
     const double spanY = span_ * h_ / std::max<qreal>(1, w_);
-    const double half = World::arenaSide / 2 + kWall;
-    auto clampAxis = [half](double v, double span) {
-        const double room = half - span / 2;
+    auto clampAxis = [](double v, double span) {
+        const double room = kFloorHalf - span / 2;
         return room <= 0 ? 0.0 : std::clamp(v, -room, room);
     };
     centre_ = QPointF(clampAxis(robot_->state().x(), span_), clampAxis(robot_->state().y(), spanY));
@@ -115,8 +116,7 @@ QPointF WorldView::worldAt(QPointF local) const {
 
 void WorldView::buildFloor(const World& world, qreal pixelsPerUnit) {
     const double k = unitsPerCm() * pixelsPerUnit;  // pixels per cm
-    const double half = World::arenaSide / 2 + kWall;
-    const int side = int(std::ceil(2 * half * k));
+    const int side = int(std::ceil(2 * kFloorHalf * k));
     floor_ = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
     floor_.fill(Qt::transparent);
     floorScale_ = k;
@@ -164,19 +164,18 @@ void WorldView::buildFloor(const World& world, qreal pixelsPerUnit) {
 }
 
 void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (!robot_) return;
     const QTransform t = painter->worldTransform();
     const qreal pixelsPerUnit = std::max<qreal>(0.25, std::hypot(t.m11(), t.m12()));
     const double wantScale = unitsPerCm() * pixelsPerUnit;
-    if (!robot_) return;
     const World& world = robot_->state().world();
     if (floor_.isNull() || floorOf_ != &world || std::abs(floorScale_ - wantScale) > 1e-6) buildFloor(world, pixelsPerUnit);
 
     painter->save();
     painter->setClipRect(boundingRect());
     // The window of the floor picture under this view, copied pixel for pixel.
-    const double half = World::arenaSide / 2 + kWall;
     const QPointF topLeft = worldAt(QPointF(0, 0));
-    const QRectF source((topLeft.x() + half) * floorScale_, (half - topLeft.y()) * floorScale_, w_ * pixelsPerUnit,
+    const QRectF source((topLeft.x() + kFloorHalf) * floorScale_, (kFloorHalf - topLeft.y()) * floorScale_, w_ * pixelsPerUnit,
                         h_ * pixelsPerUnit);
     if (!t.isRotating()) {
         const QPointF device = t.map(QPointF(0, 0));
@@ -187,27 +186,25 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     } else {
         painter->drawImage(boundingRect(), floor_, source);
     }
-    if (robot_) {
-        const RobotState& s = robot_->state();
-        const double k = unitsPerCm();
-        const double h = s.heading() * M_PI / 180;
-        const QPointF dir(std::cos(h), std::sin(h));
-        const QPointF sensor = QPointF(s.x(), s.y()) + dir * World::sensorAhead;
-        const QPointF hit = sensor + dir * double(distance_);
-        painter->setRenderHint(QPainter::Antialiasing);
-        QColor ray = kRay;
-        ray.setAlphaF(0.8);
-        painter->setPen(QPen(ray, 1.4 * Globals::scale, Qt::DashLine, Qt::RoundCap));
-        painter->drawLine(localOf(sensor), localOf(hit));
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(kHit);
-        painter->drawEllipse(localOf(hit), 2.4 * Globals::scale, 2.4 * Globals::scale);
+    const RobotState& s = robot_->state();
+    const double k = unitsPerCm();
+    const double h = s.heading() * M_PI / 180;
+    const QPointF dir(std::cos(h), std::sin(h));
+    const QPointF sensor = QPointF(s.x(), s.y()) + dir * World::sensorAhead;
+    const QPointF hit = sensor + dir * double(distance_);
+    painter->setRenderHint(QPainter::Antialiasing);
+    QColor ray = kRay;
+    ray.setAlphaF(0.8);
+    painter->setPen(QPen(ray, 1.4 * Globals::scale, Qt::DashLine, Qt::RoundCap));
+    painter->drawLine(localOf(sensor), localOf(hit));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kHit);
+    painter->drawEllipse(localOf(hit), 2.4 * Globals::scale, 2.4 * Globals::scale);
 
-        painter->translate(localOf(QPointF(s.x(), s.y())));
-        painter->rotate(90 - s.heading());
-        painter->scale(k, k);
-        RobotPainter::draw(*painter, robot_->model(), s, body_);
-    }
+    painter->translate(localOf(QPointF(s.x(), s.y())));
+    painter->rotate(90 - s.heading());
+    painter->scale(k, k);
+    RobotPainter::draw(*painter, robot_->model(), s, body_);
     painter->restore();
     // Rounded corners: the panel's white over the square ones, cheaper than a rounded clip.
     if (corners_.isEmpty() || cornersFor_ != QSizeF(w_, h_)) makeCorners();

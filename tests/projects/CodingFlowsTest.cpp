@@ -6,7 +6,6 @@
 #include "blocks/BlockManual.h"
 #include "interpreter/Variable.h"
 #include "platform/display/Image.h"
-#include "platform/display/Stage.h"
 #include "projects/DemoProjects.h"
 #include "projects/VarNameDialog.h"
 #include "protocol/PrimObjectFactor.h"
@@ -342,8 +341,7 @@ TEST_F(CodingFlowsTest, HelpOpensTheManualOverTheScreenAndItsBackClosesIt) {
 // meant for Play or Stop must never land on it.
 TEST_F(CodingFlowsTest, PlayAndStopKeepClearOfTheCornerButton) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
-    auto* overlay =
-        qobject_cast<WorldOverlay*>(app().stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+    WorldOverlay* overlay = WorldOverlay::of(app().stage());
     ASSERT_NE(overlay, nullptr);
     Button* corner = overlay->openButton();
     ASSERT_TRUE(corner && corner->isVisible());

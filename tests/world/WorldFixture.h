@@ -40,7 +40,7 @@ protected:
     }
 
     static WorldOverlay* overlayOf(AppDriver& driver) {
-        return qobject_cast<WorldOverlay*>(driver.stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+        return WorldOverlay::of(driver.stage());
     }
 
     // Taps the corner button; the panel is there afterwards.

@@ -32,7 +32,7 @@ const QList<ModelScript>& scripts() {
 }
 
 WorldOverlay* overlayOf(ShotContext& c) {
-    return qobject_cast<WorldOverlay*>(c.app().stage()->appLayer()->getChildByName(QStringLiteral("worldOverlay")));
+    return WorldOverlay::of(c.app().stage());
 }
 
 void shoot(ShotContext& c, const ModelScript& script, const QString& lang) {
