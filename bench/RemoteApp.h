@@ -3,11 +3,11 @@
 // optionally on one model's remote screen.
 #include <QTemporaryDir>
 
-#include "remote/RemoteControl.h"
-#include "remote/RemoteScreen.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
-#include "shell/Root.h"
+#include "screens/remote/RemoteControl.h"
+#include "screens/remote/RemoteScreen.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "app/Root.h"
 #include "tools/driver/AppDriver.h"
 
 struct BenchApp {

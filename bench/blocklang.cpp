@@ -2,8 +2,8 @@
 // of the longest table, and an op no table has (an earlier form's block).
 #include <benchmark/benchmark.h>
 
-#include "blocklang/BlockDescriptions.h"
-#include "blocklang/Specs.h"
+#include "program/BlockDescriptions.h"
+#include "program/Specs.h"
 
 namespace {
 void BM_SpecForOp(benchmark::State& state, const char* op) {

@@ -5,11 +5,11 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "blocks/BlockView.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "display/blocks/BlockView.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
 #include "tools/driver/AppDriver.h"
 
 namespace {

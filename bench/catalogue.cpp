@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "platform/FrameClock.h"
-#include "shell/PoReader.h"
-#include "shell/Translator.h"
+#include "base/FrameClock.h"
+#include "text/PoReader.h"
+#include "text/Translator.h"
 
 namespace {
 QByteArray catalogueBytes(const char* lang) {

@@ -8,10 +8,10 @@
 #include <QtMath>
 
 #include "RemoteApp.h"
-#include "platform/display/Stage.h"
-#include "menus/CardCarousel.h"
-#include "menus/Menu.h"
-#include "remote/JoyStick.h"
+#include "display/stage/Stage.h"
+#include "screens/menus/CardCarousel.h"
+#include "screens/menus/Menu.h"
+#include "screens/remote/JoyStick.h"
 
 namespace {
 class PaintEvents final : public QObject {

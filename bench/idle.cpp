@@ -10,8 +10,8 @@
 #include <QTimer>
 
 #include "RemoteApp.h"
-#include "platform/FrameClock.h"
-#include "platform/display/FrameTicker.h"
+#include "base/FrameClock.h"
+#include "display/stage/FrameTicker.h"
 
 namespace {
 class TimerEvents final : public QObject {

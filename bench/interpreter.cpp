@@ -13,16 +13,16 @@
 #include <memory>
 #include <new>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
+#include "program/Specs.h"
+#include "program/Block.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "platform/FrameClock.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "base/FrameClock.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
 
 // Every heap allocation of this program is counted.
 static std::atomic<long long> allocations{0};

@@ -8,10 +8,10 @@
 #include <random>
 #include <string>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "interpreter/ProgramObj.h"
-#include "projects/JsonUtil.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/ProgramObj.h"
+#include "text/JsonUtil.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "projects/JsonUtil.h"
+#include "text/JsonUtil.h"
 
 namespace {
 

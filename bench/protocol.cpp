@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "protocol/EncoderArgList.h"
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 #include "protocol/PrimObjectFactor.h"
-#include "sim/World.h"
+#include "link/robots/World.h"
 
 namespace {
 void BM_NumberFromNumber(benchmark::State& state) {

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "projects/DataManager.h"
-#include "shell/Logger.h"
+#include "link/store/DataManager.h"
+#include "base/Logger.h"
 
 namespace {
 // A project text of about 4 KB, the size of a program of a few dozen blocks.

@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "platform/assets/RawTexture.h"
+#include "display/assets/RawTexture.h"
 
 namespace {
 QString imagesDir() { return QCoreApplication::applicationDirPath() + "/assets/images/x2"; }

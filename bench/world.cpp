@@ -8,18 +8,18 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
-#include "ble/Controller.h"
-#include "platform/Platform.h"
-#include "platform/display/Stage.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
-#include "shell/Root.h"
-#include "sim/VirtualRobot.h"
+#include "link/ble/Controller.h"
+#include "base/Platform.h"
+#include "display/stage/Stage.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "app/Root.h"
+#include "link/robots/VirtualRobot.h"
 #include "tools/driver/AppDriver.h"
-#include "world/WorldOverlay.h"
-#include "world/WorldPanel.h"
-#include "world/WorldView.h"
+#include "screens/world/WorldOverlay.h"
+#include "screens/world/WorldPanel.h"
+#include "screens/world/WorldView.h"
 
 namespace {
 struct Session {

@@ -2,7 +2,7 @@
 # source of vector art, the splash, the catalogues and the "SYHT" face.
 
 add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp
-  src/platform/assets/RawTexture.cpp src/platform/RuntimeFolder.cpp)
+  src/display/assets/RawTexture.cpp src/base/RuntimeFolder.cpp)
 target_include_directories(sheetgen PRIVATE src)
 target_compile_options(sheetgen PRIVATE ${BRIVEL_WARNINGS})
 target_link_libraries(sheetgen PRIVATE Qt6::Gui Qt6::Svg PkgConfig::ZSTD)

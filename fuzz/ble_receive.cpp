@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "../tests/support/ScriptedCentral.h"
-#include "ble/Controller.h"
-#include "ble/ReplyFrames.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
+#include "link/ble/Controller.h"
+#include "link/ble/ReplyFrames.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
 
 namespace {
 const BleDevice kRobot{QStringLiteral("AA:01"), QStringLiteral("HC-08")};

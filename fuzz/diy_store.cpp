@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "diy/DiyButtonStore.h"
-#include "platform/Platform.h"
-#include "platform/PreferenceStore.h"
-#include "shell/Logger.h"
+#include "screens/diy/DiyButtonStore.h"
+#include "base/Platform.h"
+#include "base/PreferenceStore.h"
+#include "base/Logger.h"
 
 namespace {
 QTemporaryDir* g_storage = nullptr;

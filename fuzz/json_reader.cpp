@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "projects/JsonUtil.h"
-#include "projects/ReadStream.h"
+#include "text/JsonUtil.h"
+#include "text/ReadStream.h"
 
 namespace {
 

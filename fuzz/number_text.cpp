@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 void roundTrip(double v) {

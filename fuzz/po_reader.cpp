@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/PoReader.h"
-#include "shell/Translator.h"
+#include "text/PoReader.h"
+#include "text/Translator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "blocklang/Specs.h"
-#include "interpreter/ProgramObj.h"
-#include "projects/JsonUtil.h"
+#include "program/Specs.h"
+#include "program/ProgramObj.h"
+#include "text/JsonUtil.h"
 
 namespace {
 

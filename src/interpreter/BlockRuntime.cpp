@@ -1,11 +1,11 @@
 #include "interpreter/BlockRuntime.h"
 
-#include "blocks/Block.h"
+#include "program/Block.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "platform/FrameClock.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "base/FrameClock.h"
 
 BlockRuntime::BlockRuntime(CodingApp* app, Interpreter* in, ProgramObj* prog) : _app(app), interp(in), program(prog) {
     interp->stopAllHook = [this] { stopAll(); };

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "blocks/BlockArg.h"
+#include "program/BlockArg.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Primitives.h"
-#include "interpreter/ProgramObj.h"
+#include "program/ProgramObj.h"
 #include "interpreter/Thread.h"
-#include "interpreter/Variable.h"
-#include "protocol/BlockExecuteManager.h"
-#include "protocol/NumberText.h"
-#include "shell/Globals.h"
+#include "program/Variable.h"
+#include "interpreter/BlockExecuteManager.h"
+#include "text/NumberText.h"
+#include "display/Globals.h"
 
 namespace {
 const QString kReceiveData = QStringLiteral("ReceiveData");

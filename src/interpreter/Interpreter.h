@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "blocks/Block.h"
-#include "platform/EventDispatcher.h"
+#include "program/Block.h"
+#include "base/EventDispatcher.h"
 
 class BlockExecuteManager;
 class CodingApp;

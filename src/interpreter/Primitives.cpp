@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "blocks/BlockArg.h"
+#include "program/BlockArg.h"
 #include "interpreter/Interpreter.h"
 #include "interpreter/Random.h"
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;

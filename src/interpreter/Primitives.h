@@ -8,7 +8,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "blocks/Block.h"
+#include "program/Block.h"
 
 class Interpreter;
 

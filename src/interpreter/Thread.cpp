@@ -1,7 +1,7 @@
 #include "interpreter/Thread.h"
 
-#include "blocks/Block.h"
-#include "interpreter/ProgramObj.h"
+#include "program/Block.h"
+#include "program/ProgramObj.h"
 
 Thread::Thread(Block* hat, ProgramObj* program) : target(program), topBlock(hat), block(hat) { stack_.reserve(4); }
 

@@ -1,6 +1,6 @@
 #include "protocol/BracketCommand.h"
 
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 BracketCommand& BracketCommand::field(unsigned value) {
     fields_ << QString::number(value);

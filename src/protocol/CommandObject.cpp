@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 CommandObject& CommandObject::serial(quint32 h) {
     H = h;

@@ -1,7 +1,7 @@
 #include "protocol/PimloPrimtFactor.h"
 
 #include "protocol/BracketCommand.h"
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 struct Colour {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 #include "protocol/PimloPrimtFactor.h"
 #include "protocol/QuilletPrimFactor.h"
 #include "protocol/TarvikPrimFactor.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "protocol/CommandObject.h"
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 struct Colour {

@@ -7,14 +7,14 @@
 #include <QStringList>
 
 #include "support/AppTest.h"
-#include "platform/assets/AssetManager.h"
-#include "platform/assets/AssetSheet.h"
-#include "platform/display/Image.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Scale9Image.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
+#include "display/assets/AssetManager.h"
+#include "display/assets/AssetSheet.h"
+#include "display/stage/Image.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
 
 namespace {
 const QStringList kModels = {"Tarvik", "Wendal", "Pimlo", "Gosmer", "Quillet"};

@@ -1,18 +1,18 @@
 // The connection overlay on the started app, against the virtual robots: its three states,
 // the device list, and how it ends.
 #include "AppTest.h"
-#include "ble/BleConnecting.h"
-#include "ble/Controller.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/List.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
-#include "shell/Translator.h"
-#include "sim/VirtualCentral.h"
-#include "sim/VirtualRobot.h"
+#include "screens/connection/BleConnecting.h"
+#include "link/ble/Controller.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/ui/List.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
+#include "text/Translator.h"
+#include "link/robots/VirtualCentral.h"
+#include "link/robots/VirtualRobot.h"
 
 class BleConnectingTest : public AppTest {
 protected:

@@ -2,7 +2,7 @@
 // permission message that waits until the dialog can be built.
 #include "support/AppTest.h"
 #include "LinkFixture.h"
-#include "shell/Notify.h"
+#include "display/Notify.h"
 
 class LinkMessageTest : public AppTest {
 protected:

@@ -1,6 +1,6 @@
 // Reply frames out of notification bytes: split frames, several frames at once, stray bytes.
 #include "LinkFixture.h"
-#include "ble/ReplyFrames.h"
+#include "link/ble/ReplyFrames.h"
 
 TEST_F(LinkTest, EachCompleteFrameIsDeliveredOnItsOwnInOrder) {
     const struct {

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "support/AppTest.h"
-#include "ble/Controller.h"
-#include "shell/Globals.h"
+#include "link/ble/Controller.h"
+#include "display/Globals.h"
 #include "support/ScriptedCentral.h"
 
 inline const BleDevice kHc{QStringLiteral("AA:01"), QStringLiteral("HC-08")};

@@ -1,8 +1,8 @@
 // The controller against the virtual robots: automatic scan, connection, a command and its
 // reply as "ReceiveData", disconnection.
 #include "LinkFixture.h"
-#include "sim/VirtualCentral.h"
-#include "sim/VirtualRobot.h"
+#include "link/robots/VirtualCentral.h"
+#include "link/robots/VirtualRobot.h"
 
 class VirtualLinkTest : public CleanStateTest {
 protected:

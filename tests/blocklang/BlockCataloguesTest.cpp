@@ -6,9 +6,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "blocklang/BlockDescriptions.h"
-#include "blocklang/Specs.h"
-#include "shell/PoReader.h"
+#include "program/BlockDescriptions.h"
+#include "program/Specs.h"
+#include "text/PoReader.h"
 
 namespace {
 const QStringList kLanguages{"de", "es", "fr", "it", "ja", "ru", "zh-CN"};

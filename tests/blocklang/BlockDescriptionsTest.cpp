@@ -2,10 +2,10 @@
 // model where the models differ, and shown through the catalogue of the current language.
 #include <gtest/gtest.h>
 
-#include "blocklang/BlockDescriptions.h"
-#include "blocklang/Specs.h"
-#include "shell/Globals.h"
-#include "shell/Translator.h"
+#include "program/BlockDescriptions.h"
+#include "program/Specs.h"
+#include "display/Globals.h"
+#include "text/Translator.h"
 #include "support/AppTest.h"
 
 namespace {

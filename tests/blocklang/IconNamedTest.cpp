@@ -2,9 +2,9 @@
 // block shows them as words.
 #include <memory>
 
-#include "blocklang/Specs.h"
-#include "platform/display/Image.h"
-#include "shell/Globals.h"
+#include "program/Specs.h"
+#include "display/stage/Image.h"
+#include "display/Globals.h"
 #include "support/AppTest.h"
 
 class IconNamedTest : public AppTest {};

@@ -5,8 +5,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
-#include "blocklang/Specs.h"
-#include "shell/Globals.h"
+#include "program/Specs.h"
+#include "display/Globals.h"
 
 namespace {
 struct Model {

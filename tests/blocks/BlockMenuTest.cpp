@@ -3,19 +3,19 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
-#include "blocks/BlockArgView.h"
-#include "blocks/BlockMenu.h"
-#include "blocks/BlockView.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/List.h"
-#include "platform/ui/TextInput.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
-#include "shell/Translator.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockArgView.h"
+#include "display/blocks/BlockMenu.h"
+#include "display/blocks/BlockView.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Stage.h"
+#include "display/stage/TextField.h"
+#include "display/ui/List.h"
+#include "display/ui/TextInput.h"
+#include "display/Globals.h"
+#include "app/Root.h"
+#include "text/Translator.h"
 #include "support/AppTest.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
 
 namespace {
 

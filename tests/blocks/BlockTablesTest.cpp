@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
-#include "blocks/BlockView.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockView.h"
 
 namespace {
 

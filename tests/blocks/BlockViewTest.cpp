@@ -3,13 +3,13 @@
 
 #include <memory>
 
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
-#include "blocks/BlockArgView.h"
-#include "blocks/BlockShape.h"
-#include "blocks/BlockView.h"
-#include "blocks/TouchManage.h"
-#include "platform/ui/TextInput.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockArgView.h"
+#include "display/blocks/BlockShape.h"
+#include "display/blocks/BlockView.h"
+#include "display/blocks/TouchManage.h"
+#include "display/ui/TextInput.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "blocks/Color.h"
+#include "program/Color.h"
 
 namespace {
 

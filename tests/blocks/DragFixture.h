@@ -6,19 +6,19 @@
 #include <QList>
 #include <memory>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
-#include "blocks/BlockArgView.h"
-#include "blocks/BlockShape.h"
-#include "blocks/BlockView.h"
-#include "blocks/CodingGlobal.h"
-#include "blocks/ScriptsPanel.h"
-#include "blocks/TouchManage.h"
-#include "interpreter/ProgramObj.h"
-#include "platform/display/Quad.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockArgView.h"
+#include "display/blocks/BlockShape.h"
+#include "display/blocks/BlockView.h"
+#include "display/blocks/CodingGlobal.h"
+#include "display/blocks/ScriptsPanel.h"
+#include "display/blocks/TouchManage.h"
+#include "program/ProgramObj.h"
+#include "display/stage/Quad.h"
+#include "display/Globals.h"
+#include "app/Root.h"
 #include "support/AppTest.h"
 
 class DragHost final : public CodingHost {

@@ -3,16 +3,16 @@
 // what was typed into a specimen, and the manual's untouchable blocks with their descriptions.
 #include "DragFixture.h"
 
-#include "blocklang/BlockDescriptions.h"
-#include "blocks/BlockManual.h"
-#include "blocks/BlockType.h"
-#include "platform/display/Stage.h"
-#include "blocks/BlocksPanel.h"
-#include "interpreter/Variable.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "shell/Notify.h"
+#include "program/BlockDescriptions.h"
+#include "display/blocks/BlockManual.h"
+#include "display/blocks/BlockType.h"
+#include "display/stage/Stage.h"
+#include "display/blocks/BlocksPanel.h"
+#include "program/Variable.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/Notify.h"
 
 namespace {
 

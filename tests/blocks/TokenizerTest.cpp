@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // adapter turning off and on, host mode changes that are no power change, a failed connection,
 // and the daemon itself going away.
 #include "BluezFixture.h"
-#include "shell/Notify.h"
+#include "display/Notify.h"
 
 class BluezFaultTest : public BluezTest {
 protected:

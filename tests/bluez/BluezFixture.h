@@ -10,11 +10,11 @@
 #include <ostream>
 
 #include "MockBluez.h"
-#include "ble/BleBackend.h"
-#include "ble/Controller.h"
+#include "app/BleBackend.h"
+#include "link/ble/Controller.h"
 #include "ble/LinkFixture.h"
-#include "ble/QtBleCentral.h"
-#include "shell/Globals.h"
+#include "link/ble/QtBleCentral.h"
+#include "display/Globals.h"
 #include "support/AppTest.h"
 
 // Readable failures for texts.

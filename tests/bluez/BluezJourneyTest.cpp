@@ -4,17 +4,17 @@
 #include "BluezFixture.h"
 #include <QProcess>
 
-#include "menus/CardCarousel.h"
+#include "screens/menus/CardCarousel.h"
 #include "menus/CardTouches.h"
-#include "menus/FunMenu.h"
-#include "menus/Menu.h"
-#include "remote/JoyStick.h"
-#include "remote/RemoteControl.h"
-#include "remote/TarvikJoyStick.h"
-#include "platform/ui/Button.h"
-#include "projects/ProjectRunner.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
+#include "screens/menus/FunMenu.h"
+#include "screens/menus/Menu.h"
+#include "screens/remote/JoyStick.h"
+#include "screens/remote/RemoteControl.h"
+#include "screens/remote/TarvikJoyStick.h"
+#include "display/ui/Button.h"
+#include "link/ProjectRunner.h"
+#include "display/Notify.h"
+#include "app/Root.h"
 
 namespace {
 // The texts in what the module took, one per closing brace (the Tarvik texts nest none).

@@ -1,10 +1,10 @@
 // Scanning on QtBluetooth's BlueZ backend: which modules are connected by themselves, which only
 // listed, and how many reports a change makes.
 #include "BluezFixture.h"
-#include "ble/BleConnecting.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/List.h"
-#include "shell/Root.h"
+#include "screens/connection/BleConnecting.h"
+#include "display/ui/Button.h"
+#include "display/ui/List.h"
+#include "app/Root.h"
 
 namespace {
 qint64 timeOf(const MockBluez& mock, const QString& text) {

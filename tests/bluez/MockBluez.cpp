@@ -18,7 +18,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "platform/FrameClock.h"
+#include "base/FrameClock.h"
 #include "tools/driver/AppDriver.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <QSettings>
 
 #include "AppTest.h"
-#include "diy/DiyButtonStore.h"
+#include "screens/diy/DiyButtonStore.h"
 #include "DiyTestSupport.h"
-#include "platform/PreferenceStore.h"
-#include "shell/Logger.h"
+#include "base/PreferenceStore.h"
+#include "base/Logger.h"
 
 namespace {
 // Fills a store with `pages` pages whose records are named after their index.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "diy/DiyRecordRepair.h"
+#include "screens/diy/DiyRecordRepair.h"
 #include "DiyTestSupport.h"
 
 namespace {

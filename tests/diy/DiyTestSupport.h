@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "diy/DiyButtonRecord.h"
+#include "screens/diy/DiyButtonRecord.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -7,17 +7,17 @@
 #include <QStringList>
 #include <memory>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "protocol/BlockExecuteManager.h"
-#include "platform/FrameClock.h"
-#include "shell/Globals.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "interpreter/BlockExecuteManager.h"
+#include "base/FrameClock.h"
+#include "display/Globals.h"
 
 class RecordingApp final : public CodingApp {
 public:

@@ -2,7 +2,7 @@
 // threads wait for them.
 #include "InterpreterFixture.h"
 
-#include "protocol/BlockExecuteManager.h"
+#include "interpreter/BlockExecuteManager.h"
 
 namespace {
 

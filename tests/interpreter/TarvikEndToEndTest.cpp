@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
+#include "program/Specs.h"
+#include "program/Block.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/ProgramObj.h"
-#include "platform/FrameClock.h"
-#include "protocol/BlockExecuteManager.h"
+#include "program/ProgramObj.h"
+#include "base/FrameClock.h"
+#include "interpreter/BlockExecuteManager.h"
 #include "protocol/PrimObjectFactor.h"
-#include "sim/World.h"
+#include "link/robots/World.h"
 
 namespace {
 

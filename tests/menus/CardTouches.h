@@ -2,9 +2,9 @@
 // Where a test's finger goes on a carousel card: cards of other pages only peek in at the
 // screen's edges, so aim at the part of the card that is on the screen.
 
-#include "menus/CardCarousel.h"
-#include "platform/display/Node.h"
-#include "shell/Globals.h"
+#include "screens/menus/CardCarousel.h"
+#include "display/stage/Node.h"
+#include "display/Globals.h"
 #include "tools/driver/AppDriver.h"
 
 inline QPointF visiblePointOf(const Node* card) {

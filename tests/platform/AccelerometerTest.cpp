@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Accelerometer.h"
+#include "display/Accelerometer.h"
 
 TEST(AccelerometerTest, FedReadingsReachOnlyStartedSensors) {
     Accelerometer a, b;

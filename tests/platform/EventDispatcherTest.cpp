@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/EventDispatcher.h"
-#include "platform/display/Node.h"
+#include "base/EventDispatcher.h"
+#include "display/stage/Node.h"
 
 TEST(EventDispatcherTest, DeliversInRegistrationOrderAndSynchronously) {
     EventDispatcher d;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/FrameClock.h"
-#include "platform/RepeatTimer.h"
+#include "base/FrameClock.h"
+#include "base/RepeatTimer.h"
 
 class FrameClockTest : public ::testing::Test {
 protected:

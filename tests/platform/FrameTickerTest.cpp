@@ -5,9 +5,9 @@
 #include <QObject>
 
 #include "AppTest.h"
-#include "platform/FrameClock.h"
-#include "platform/RepeatTimer.h"
-#include "platform/display/FrameTicker.h"
+#include "base/FrameClock.h"
+#include "base/RepeatTimer.h"
+#include "display/stage/FrameTicker.h"
 
 namespace {
 // A clock and alarm whose time moves only when the test says so.

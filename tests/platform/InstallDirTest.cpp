@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/Platform.h"
+#include "base/Platform.h"
 
 // A build keeps the assets beside the program; an installed program finds them under the
 // prefix's share folder, and a stray file of that name counts for nothing.

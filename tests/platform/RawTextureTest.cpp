@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "platform/assets/RawTexture.h"
+#include "display/assets/RawTexture.h"
 
 TEST(RawTextureTest, PixelsSurviveTheRoundTrip) {
     QImage image(3, 2, QImage::Format_ARGB32_Premultiplied);

@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <ostream>
 
-#include "platform/RuntimeFolder.h"
+#include "base/RuntimeFolder.h"
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <cmath>
 
-#include "platform/display/Image.h"
-#include "platform/display/Scale9Image.h"
+#include "display/stage/Image.h"
+#include "display/stage/Scale9Image.h"
 
 namespace {
 constexpr QSize kCanvas(240, 160);

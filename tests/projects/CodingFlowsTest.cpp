@@ -3,13 +3,13 @@
 // the new-variable dialog, the demonstrations of each model, help and the palette.
 #include "CodingFixture.h"
 
-#include "blocks/BlockManual.h"
-#include "interpreter/Variable.h"
-#include "platform/display/Image.h"
-#include "projects/DemoProjects.h"
-#include "projects/VarNameDialog.h"
+#include "display/blocks/BlockManual.h"
+#include "program/Variable.h"
+#include "display/stage/Image.h"
+#include "program/DemoProjects.h"
+#include "screens/coding/VarNameDialog.h"
 #include "protocol/PrimObjectFactor.h"
-#include "world/WorldOverlay.h"
+#include "screens/world/WorldOverlay.h"
 
 namespace {
 

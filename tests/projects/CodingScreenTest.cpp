@@ -3,9 +3,9 @@
 // the model's stop text, and a saved project comes back unchanged from the project list.
 #include "CodingFixture.h"
 
-#include "projects/DemoProjects.h"
+#include "program/DemoProjects.h"
 #include "protocol/PrimObjectFactor.h"
-#include "sim/World.h"
+#include "link/robots/World.h"
 
 namespace {
 

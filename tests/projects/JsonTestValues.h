@@ -4,8 +4,8 @@
 #include <QString>
 #include <string>
 
-#include "projects/JsonUtil.h"
-#include "projects/JsonValue.h"
+#include "text/JsonUtil.h"
+#include "text/JsonValue.h"
 
 // A list of the given elements: L(40, 30, L("whenGreenFlag")).
 template <class... E>

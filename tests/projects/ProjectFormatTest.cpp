@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "JsonTestValues.h"
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "blocks/BlockArg.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "projects/BlockIO.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "program/BlockIO.h"
 
 namespace {
 

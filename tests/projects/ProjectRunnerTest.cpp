@@ -4,13 +4,13 @@
 
 #include <QRegularExpression>
 
-#include "ble/Controller.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "projects/ProjectRunner.h"
-#include "shell/Globals.h"
-#include "sim/VirtualCentral.h"
-#include "sim/VirtualRobot.h"
+#include "link/ble/Controller.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "link/ProjectRunner.h"
+#include "display/Globals.h"
+#include "link/robots/VirtualCentral.h"
+#include "link/robots/VirtualRobot.h"
 #include "support/AppTest.h"
 
 namespace {

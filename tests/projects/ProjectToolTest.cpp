@@ -8,9 +8,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "interpreter/ProgramObj.h"
-#include "projects/DataManager.h"
-#include "projects/JsonUtil.h"
+#include "program/ProgramObj.h"
+#include "link/store/DataManager.h"
+#include "text/JsonUtil.h"
 
 namespace {
 

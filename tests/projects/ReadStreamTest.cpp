@@ -1,7 +1,7 @@
 // The character stream's reads at and past the end, and the splitting of block templates.
 #include <gtest/gtest.h>
 
-#include "projects/ReadStream.h"
+#include "text/ReadStream.h"
 
 TEST(ReadStreamTest, ReadsStopAtTheEndButMovesMayPassIt) {
     ReadStream s("ab");

@@ -1,11 +1,11 @@
 // A program saved as the coding screen saves it (its text into the store under its name) and
 // opened again: awkward names and values come back unchanged, through the blocks and the store.
 #include "StoreFixture.h"
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "projects/JsonUtil.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "text/JsonUtil.h"
 
 TEST_F(StoreTest, AwkwardProjectsGoThroughTheBlocksAndTheStoreUnchanged) {
     const QString names[] = {

@@ -7,11 +7,11 @@
 
 #include "AppTest.h"
 #include "StoreFixture.h"
-#include "platform/Platform.h"
-#include "platform/ui/Button.h"
-#include "projects/StoreFile.h"
-#include "shell/Notify.h"
-#include "shell/Translator.h"
+#include "base/Platform.h"
+#include "display/ui/Button.h"
+#include "link/store/StoreFile.h"
+#include "display/Notify.h"
+#include "text/Translator.h"
 
 namespace {
 QByteArray readAll(const QString& path) {

@@ -10,8 +10,8 @@
 #include <QVariantList>
 #include <gtest/gtest.h>
 
-#include "projects/DataManager.h"
-#include "shell/Logger.h"
+#include "link/store/DataManager.h"
+#include "base/Logger.h"
 
 // A connection of its own to a database file.
 class RawDb {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
-#include "protocol/NumberText.h"
+#include "text/NumberText.h"
 
 namespace {
 constexpr double noNumber = std::numeric_limits<double>::quiet_NaN();

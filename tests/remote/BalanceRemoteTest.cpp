@@ -1,7 +1,7 @@
 #include "RemoteFixture.h"
-#include "platform/RepeatTimer.h"
-#include "platform/display/MovieClip.h"
-#include "remote/BanlanceJoyStick.h"
+#include "base/RepeatTimer.h"
+#include "display/stage/MovieClip.h"
+#include "screens/remote/BanlanceJoyStick.h"
 
 class BalanceRemoteTest : public RemoteFixture {};
 

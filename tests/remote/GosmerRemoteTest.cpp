@@ -1,6 +1,6 @@
 #include "RemoteFixture.h"
-#include "platform/display/Quad.h"
-#include "remote/GosmerJoyStick.h"
+#include "display/stage/Quad.h"
+#include "screens/remote/GosmerJoyStick.h"
 
 class GosmerRemoteTest : public RemoteFixture {
 protected:

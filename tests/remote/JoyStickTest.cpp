@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "AppTest.h"
-#include "platform/FrameClock.h"
-#include "platform/display/Image.h"
-#include "platform/display/Stage.h"
-#include "remote/JoyStick.h"
+#include "base/FrameClock.h"
+#include "display/stage/Image.h"
+#include "display/stage/Stage.h"
+#include "screens/remote/JoyStick.h"
 
 namespace {
 Texture square(int side) {

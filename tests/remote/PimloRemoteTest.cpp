@@ -1,11 +1,11 @@
 #include "RemoteFixture.h"
-#include "platform/Accelerometer.h"
-#include "platform/PreferenceStore.h"
-#include "platform/RepeatTimer.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Quad.h"
-#include "platform/ui/Slider.h"
-#include "remote/PimloJoyStick.h"
+#include "display/Accelerometer.h"
+#include "base/PreferenceStore.h"
+#include "base/RepeatTimer.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/Quad.h"
+#include "display/ui/Slider.h"
+#include "screens/remote/PimloJoyStick.h"
 
 class PimloRemoteTest : public RemoteFixture {
 protected:

@@ -1,12 +1,12 @@
 #include "RemoteFixture.h"
-#include "platform/PreferenceStore.h"
-#include "platform/display/Image.h"
-#include "platform/display/Quad.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/PopUpManager.h"
-#include "platform/ui/Slider.h"
-#include "remote/QuilletCommands.h"
-#include "remote/QuilletJoyStick.h"
+#include "base/PreferenceStore.h"
+#include "display/stage/Image.h"
+#include "display/stage/Quad.h"
+#include "display/stage/TextField.h"
+#include "display/ui/PopUpManager.h"
+#include "display/ui/Slider.h"
+#include "screens/remote/QuilletCommands.h"
+#include "screens/remote/QuilletJoyStick.h"
 
 class QuilletRemoteTest : public RemoteFixture {
 protected:

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "protocol/BracketCommand.h"
-#include "remote/BalanceCommands.h"
-#include "remote/GosmerCommands.h"
-#include "remote/PimloCommands.h"
-#include "remote/QuilletCommands.h"
-#include "remote/TarvikCommands.h"
+#include "screens/remote/BalanceCommands.h"
+#include "screens/remote/GosmerCommands.h"
+#include "screens/remote/PimloCommands.h"
+#include "screens/remote/QuilletCommands.h"
+#include "screens/remote/TarvikCommands.h"
 
 namespace {
 struct AngleCode {

@@ -1,13 +1,13 @@
 #include "RemoteFixture.h"
 #include "ScriptedCentral.h"
-#include "menus/FunMenu.h"
-#include "platform/Accelerometer.h"
-#include "platform/RepeatTimer.h"
-#include "remote/BanlanceJoyStick.h"
-#include "remote/GosmerJoyStick.h"
-#include "remote/PimloJoyStick.h"
-#include "remote/QuilletJoyStick.h"
-#include "remote/TarvikJoyStick.h"
+#include "screens/menus/FunMenu.h"
+#include "display/Accelerometer.h"
+#include "base/RepeatTimer.h"
+#include "screens/remote/BanlanceJoyStick.h"
+#include "screens/remote/GosmerJoyStick.h"
+#include "screens/remote/PimloJoyStick.h"
+#include "screens/remote/QuilletJoyStick.h"
+#include "screens/remote/TarvikJoyStick.h"
 
 class RemoteControlTest : public RemoteFixture {};
 

@@ -6,15 +6,15 @@
 #include <ostream>
 
 #include "AppTest.h"
-#include "ble/Controller.h"
-#include "platform/FrameClock.h"
-#include "platform/ui/Button.h"
-#include "remote/JoyStick.h"
-#include "remote/RemoteControl.h"
-#include "remote/RemoteScreen.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
+#include "link/ble/Controller.h"
+#include "base/FrameClock.h"
+#include "display/ui/Button.h"
+#include "screens/remote/JoyStick.h"
+#include "screens/remote/RemoteControl.h"
+#include "screens/remote/RemoteScreen.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
 
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -2,19 +2,19 @@
 // menu, the remote card, the connect prompt and automatic connection to the virtual Tarvik,
 // then the knob pushed up and let go.
 #include "AppTest.h"
-#include "menus/CardCarousel.h"
+#include "screens/menus/CardCarousel.h"
 #include "menus/CardTouches.h"
-#include "menus/FunMenu.h"
-#include "menus/Menu.h"
-#include "platform/display/Image.h"
-#include "platform/ui/Button.h"
-#include "remote/JoyStick.h"
-#include "remote/RemoteControl.h"
-#include "remote/TarvikJoyStick.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
-#include "sim/VirtualRobot.h"
+#include "screens/menus/FunMenu.h"
+#include "screens/menus/Menu.h"
+#include "display/stage/Image.h"
+#include "display/ui/Button.h"
+#include "screens/remote/JoyStick.h"
+#include "screens/remote/RemoteControl.h"
+#include "screens/remote/TarvikJoyStick.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
+#include "link/robots/VirtualRobot.h"
 
 class RemoteJourneyTest : public AppTest {};
 

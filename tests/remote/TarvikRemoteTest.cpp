@@ -1,7 +1,7 @@
 #include "RemoteFixture.h"
-#include "platform/display/MovieClip.h"
-#include "remote/TarvikCommands.h"
-#include "remote/TarvikJoyStick.h"
+#include "display/stage/MovieClip.h"
+#include "screens/remote/TarvikCommands.h"
+#include "screens/remote/TarvikJoyStick.h"
 
 class TarvikRemoteTest : public RemoteFixture {};
 

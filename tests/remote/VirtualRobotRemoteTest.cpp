@@ -1,11 +1,11 @@
 // The remote screens against the virtual robots, over the app's real link.
 #include "RemoteFixture.h"
-#include "remote/BanlanceJoyStick.h"
-#include "remote/PimloJoyStick.h"
-#include "remote/QuilletJoyStick.h"
-#include "remote/QuilletThresholdDialog.h"
-#include "remote/TarvikJoyStick.h"
-#include "sim/VirtualRobot.h"
+#include "screens/remote/BanlanceJoyStick.h"
+#include "screens/remote/PimloJoyStick.h"
+#include "screens/remote/QuilletJoyStick.h"
+#include "screens/remote/QuilletThresholdDialog.h"
+#include "screens/remote/TarvikJoyStick.h"
+#include "link/robots/VirtualRobot.h"
 
 class VirtualRobotRemoteTest : public RemoteFixture {
 protected:

@@ -1,6 +1,6 @@
 #include "AppTest.h"
-#include "platform/Platform.h"
-#include "shell/AppSettings.h"
+#include "base/Platform.h"
+#include "base/AppSettings.h"
 
 class AppSettingsTest : public CleanStateTest {};
 

@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "shell/PoReader.h"
-#include "shell/Translator.h"
+#include "text/PoReader.h"
+#include "text/Translator.h"
 
 namespace {
 const QStringList kLanguages{"de", "es", "fr", "it", "ja", "ru", "zh-CN"};

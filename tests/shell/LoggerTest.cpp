@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/Logger.h"
-#include "shell/Root.h"
+#include "base/Logger.h"
+#include "app/Root.h"
 
 namespace {
 struct Capture {

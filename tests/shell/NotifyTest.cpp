@@ -1,8 +1,8 @@
 #include "AppTest.h"
-#include "platform/display/Stage.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PopUpManager.h"
-#include "shell/Notify.h"
+#include "display/stage/Stage.h"
+#include "display/ui/Button.h"
+#include "display/ui/PopUpManager.h"
+#include "display/Notify.h"
 
 class NotifyTest : public AppTest {
 protected:

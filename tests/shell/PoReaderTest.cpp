@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/PoReader.h"
-#include "shell/TextLines.h"
+#include "text/PoReader.h"
+#include "text/TextLines.h"
 
 namespace {
 using Dict = QHash<QString, QString>;

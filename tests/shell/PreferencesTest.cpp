@@ -2,12 +2,12 @@
 #include <QFile>
 
 #include "AppTest.h"
-#include "platform/Platform.h"
-#include "platform/PreferenceStore.h"
-#include "shell/FirstRunMarker.h"
-#include "shell/Globals.h"
-#include "shell/Preferences.h"
-#include "shell/ShareObjMannage.h"
+#include "base/Platform.h"
+#include "base/PreferenceStore.h"
+#include "base/FirstRunMarker.h"
+#include "display/Globals.h"
+#include "base/Preferences.h"
+#include "base/ShareObjMannage.h"
 
 class PreferencesTest : public CleanStateTest {
 protected:

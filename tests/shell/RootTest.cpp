@@ -1,11 +1,11 @@
 #include "AppTest.h"
-#include "ble/BleConnecting.h"
-#include "blocks/BlockMenu.h"
-#include "menus/Menu.h"
-#include "platform/FrameClock.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
-#include "shell/Scene.h"
+#include "screens/connection/BleConnecting.h"
+#include "display/blocks/BlockMenu.h"
+#include "screens/menus/Menu.h"
+#include "base/FrameClock.h"
+#include "display/Globals.h"
+#include "app/Root.h"
+#include "display/Scene.h"
 
 namespace {
 // A scene that counts what happens to it.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/ScreenSetup.h"
+#include "display/ScreenSetup.h"
 
 namespace {
 struct MetricsCase {

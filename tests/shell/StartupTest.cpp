@@ -1,16 +1,16 @@
 #include <QRegularExpression>
 
 #include "AppTest.h"
-#include "platform/FontRegistration.h"
-#include "platform/FrameClock.h"
-#include "platform/assets/AssetManager.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-#include "shell/BrivelBleTool.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
-#include "shell/ProgressBar.h"
-#include "shell/Root.h"
+#include "display/FontRegistration.h"
+#include "base/FrameClock.h"
+#include "display/assets/AssetManager.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Stage.h"
+#include "app/BrivelBleTool.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "display/ProgressBar.h"
+#include "app/Root.h"
 
 namespace {
 struct LogCapture {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/StringUtil.h"
-#include "shell/StringUtils.h"
+#include "text/StringUtil.h"
+#include "text/StringUtils.h"
 
 TEST(StringUtilTest, SubstituteReplacesNumberedPlaceholdersRoundByRound) {
     struct Case {

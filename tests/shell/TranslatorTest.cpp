@@ -2,14 +2,14 @@
 #include <QFile>
 
 #include "AppTest.h"
-#include "platform/Platform.h"
-#include "platform/PreferenceStore.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Preferences.h"
-#include "shell/Translator.h"
+#include "base/Platform.h"
+#include "base/PreferenceStore.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "base/Preferences.h"
+#include "text/Translator.h"
 
 namespace {
 const QList<QPair<QString, QString>> kShippedList{{"zh-CN", QString::fromUtf8("中文")}, {"en", "English"},

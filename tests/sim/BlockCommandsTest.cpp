@@ -6,7 +6,7 @@
 #include "RobotFixture.h"
 #include "protocol/EncoderArgList.h"
 #include "protocol/PrimObjectFactor.h"
-#include "shell/Logger.h"
+#include "base/Logger.h"
 
 namespace {
 // The slots as a new block of each op fills them; ops without slots are left out.

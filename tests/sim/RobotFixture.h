@@ -2,10 +2,10 @@
 // The link controller on the virtual robots, connected to one model's robot, with the replies
 // it hands on recorded.
 
-#include "ble/Controller.h"
-#include "shell/Globals.h"
-#include "sim/VirtualCentral.h"
-#include "sim/VirtualRobot.h"
+#include "link/ble/Controller.h"
+#include "display/Globals.h"
+#include "link/robots/VirtualCentral.h"
+#include "link/robots/VirtualRobot.h"
 #include "support/AppTest.h"
 
 class RobotTest : public CleanStateTest {

@@ -1,7 +1,7 @@
 // The robots' little world: what the sensors read from a pose, and how the wheels move it.
 #include <gtest/gtest.h>
 
-#include "sim/World.h"
+#include "link/robots/World.h"
 
 namespace {
 World at(double x, double y, double heading) {

@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "ble/BleCentral.h"
-#include "platform/FrameClock.h"
+#include "link/ble/BleCentral.h"
+#include "base/FrameClock.h"
 
 class ScriptedCentral final : public BleCentral {
 public:

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "platform/FontRegistration.h"
-#include "platform/Platform.h"
-#include "platform/RuntimeFolder.h"
-#include "shell/Logger.h"
+#include "display/FontRegistration.h"
+#include "base/Platform.h"
+#include "base/RuntimeFolder.h"
+#include "base/Logger.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

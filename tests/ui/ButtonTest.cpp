@@ -1,6 +1,6 @@
 #include "KitTest.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
 
 class ButtonTest : public KitTest {};
 

@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <memory>
 
-#include "platform/display/Node.h"
-#include "platform/display/Stage.h"
+#include "display/stage/Node.h"
+#include "display/stage/Stage.h"
 #include "support/AppTest.h"
 
 // The events of one type that a node or dispatcher sent: how many, and their data.

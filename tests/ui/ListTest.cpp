@@ -1,6 +1,6 @@
 // A list of 200 × 176 units: four rows of 44 show at a time.
 #include "KitTest.h"
-#include "platform/ui/List.h"
+#include "display/ui/List.h"
 
 namespace {
 constexpr qreal kX = 100, kY = 80, kRow = List::kRowHeight;

@@ -1,8 +1,8 @@
 // Long presses on a DIY-button-like target with a picture inside it.
 #include "KitTest.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Touch.h"
-#include "platform/ui/LongPress.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Touch.h"
+#include "display/ui/LongPress.h"
 
 namespace {
 const QPointF kOn(150, 150);

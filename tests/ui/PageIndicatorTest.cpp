@@ -1,6 +1,6 @@
 // The dots under the DIY pages: taps beside the selected dot step one page.
 #include "KitTest.h"
-#include "platform/ui/PageIndicator.h"
+#include "display/ui/PageIndicator.h"
 
 namespace {
 class PageIndicatorTest : public KitTest {

@@ -1,9 +1,9 @@
 // The carousel: a 600-unit view snapping to pages of 200, five cards of 160 centred in their
 // pages, so the current card sits in the middle and both neighbours peek in.
 #include "KitTest.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Touch.h"
-#include "platform/ui/ScrollContainer.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Touch.h"
+#include "display/ui/ScrollContainer.h"
 
 namespace {
 constexpr qreal kViewX = 30, kViewY = 100, kViewWidth = 600, kPage = 200;

@@ -2,9 +2,9 @@
 // column of rows 400 high and 500 wide. It follows the finger past the threshold only, stops
 // at the content's ends, scrolls sideways only when allowed, and a child's tap stays a tap.
 #include "KitTest.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Touch.h"
-#include "platform/ui/ScrollView.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Touch.h"
+#include "display/ui/ScrollView.h"
 
 namespace {
 constexpr qreal kX = 40, kY = 60;

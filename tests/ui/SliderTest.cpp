@@ -1,6 +1,6 @@
 // A slider of 200 units, the threshold slider of the remotes: 1 … 20 in steps of 1.
 #include "KitTest.h"
-#include "platform/ui/Slider.h"
+#include "display/ui/Slider.h"
 
 namespace {
 class SliderTest : public KitTest {

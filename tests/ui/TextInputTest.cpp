@@ -4,10 +4,10 @@
 #include <QGraphicsScene>
 
 #include "KitTest.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "platform/ui/RestrictValidator.h"
-#include "platform/ui/TextInput.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "display/ui/RestrictValidator.h"
+#include "display/ui/TextInput.h"
 
 namespace {
 const QString kHex = QStringLiteral("0123456789ABCDEFabcdef");

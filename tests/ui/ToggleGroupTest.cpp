@@ -1,8 +1,8 @@
 // Three radios of the kit's look in one group, as the button editor uses two.
 #include "KitTest.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UiSkin.h"
+#include "display/ui/Button.h"
+#include "display/ui/ToggleGroup.h"
+#include "display/ui/UiSkin.h"
 
 namespace {
 class ToggleGroupTest : public KitTest {

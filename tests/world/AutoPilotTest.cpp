@@ -2,8 +2,8 @@
 #include <QLineF>
 #include <gtest/gtest.h>
 
-#include "sim/AutoPilot.h"
-#include "sim/RobotState.h"
+#include "link/robots/AutoPilot.h"
+#include "link/robots/RobotState.h"
 
 namespace {
 constexpr qint64 kFrame = 16;

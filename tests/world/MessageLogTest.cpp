@@ -6,9 +6,9 @@
 
 #include "WorldFixture.h"
 #include "ScriptedCentral.h"
-#include "platform/Platform.h"
-#include "platform/display/TextField.h"
-#include "world/MessageLog.h"
+#include "base/Platform.h"
+#include "display/stage/TextField.h"
+#include "link/MessageLog.h"
 
 namespace {
 QStringList textsOf(const MessageLog& log) {

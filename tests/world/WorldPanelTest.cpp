@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "WorldFixture.h"
-#include "platform/display/Scale9Image.h"
-#include "platform/display/TextField.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
 
 namespace {
 // A point of the title bar between the tabs and the close button.

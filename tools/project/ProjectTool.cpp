@@ -8,22 +8,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "blocklang/Specs.h"
-#include "blocks/Block.h"
-#include "ble/Controller.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "link/ble/Controller.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/Interpreter.h"
-#include "interpreter/ProgramObj.h"
-#include "interpreter/Variable.h"
-#include "platform/FrameClock.h"
-#include "projects/DataManager.h"
-#include "projects/JsonUtil.h"
-#include "projects/ProjectFileName.h"
-#include "projects/ProjectRunner.h"
-#include "shell/Globals.h"
-#include "shell/Logger.h"
-#include "sim/VirtualCentral.h"
-#include "sim/VirtualRobot.h"
+#include "program/ProgramObj.h"
+#include "program/Variable.h"
+#include "base/FrameClock.h"
+#include "link/store/DataManager.h"
+#include "text/JsonUtil.h"
+#include "link/store/ProjectFileName.h"
+#include "link/ProjectRunner.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "link/robots/VirtualCentral.h"
+#include "link/robots/VirtualRobot.h"
 
 namespace {
 

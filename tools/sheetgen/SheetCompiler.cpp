@@ -1,6 +1,6 @@
 #include "SheetCompiler.h"
 
-#include "platform/assets/RawTexture.h"
+#include "display/assets/RawTexture.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "SheetCompiler.h"
-#include "platform/RuntimeFolder.h"
+#include "base/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
     RuntimeFolder::ensure();

@@ -2,12 +2,12 @@
 // beside a label in the block face's size, so that size and contrast can be judged.
 #include <QColor>
 
-#include "blocklang/Specs.h"
-#include "platform/display/Image.h"
-#include "platform/display/Quad.h"
-#include "platform/display/TextField.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
+#include "program/Specs.h"
+#include "display/stage/Image.h"
+#include "display/stage/Quad.h"
+#include "display/stage/TextField.h"
+#include "display/Globals.h"
+#include "app/Root.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

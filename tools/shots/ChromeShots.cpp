@@ -4,17 +4,17 @@
 #include <QColor>
 #include <QStringList>
 
-#include "platform/assets/AssetSheet.h"
-#include "platform/display/Image.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Scale9Image.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
-#include "shell/TitleBar.h"
-#include "shell/Translator.h"
+#include "display/assets/AssetSheet.h"
+#include "display/stage/Image.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "app/Root.h"
+#include "display/TitleBar.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The DIY screen: a page of configured buttons, the first visit's help, the button editor.
-#include "diy/DiyButtonStore.h"
-#include "diy/DiyColorBtn.h"
-#include "diy/DiyControl.h"
-#include "platform/PreferenceStore.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
-#include "shell/Translator.h"
+#include "screens/diy/DiyButtonStore.h"
+#include "screens/diy/DiyColorBtn.h"
+#include "screens/diy/DiyControl.h"
+#include "base/PreferenceStore.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The message box in each catalogue language, with the longest texts it carries, to check that
 // the face covers every script and that the texts fit.
-#include "platform/Platform.h"
-#include "shell/AppSettings.h"
-#include "shell/Notify.h"
-#include "shell/Translator.h"
+#include "base/Platform.h"
+#include "base/AppSettings.h"
+#include "display/Notify.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // Screens of the menus: the home screen with its help note and language panel, the function
 // menu of every model, and the connection overlay in its three states.
-#include "ble/BleConnecting.h"
-#include "menus/CardCarousel.h"
-#include "menus/FunMenu.h"
-#include "menus/Menu.h"
-#include "platform/Platform.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
-#include "sim/VirtualCentral.h"
+#include "screens/connection/BleConnecting.h"
+#include "screens/menus/CardCarousel.h"
+#include "screens/menus/FunMenu.h"
+#include "screens/menus/Menu.h"
+#include "base/Platform.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
+#include "link/robots/VirtualCentral.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Screens of the shell: the splash while the sheet loads and the message box.
-#include "platform/FrameClock.h"
-#include "shell/AppSettings.h"
-#include "shell/BrivelBleTool.h"
-#include "shell/Globals.h"
-#include "shell/Root.h"
-#include "shell/Notify.h"
-#include "shell/Translator.h"
+#include "base/FrameClock.h"
+#include "base/AppSettings.h"
+#include "app/BrivelBleTool.h"
+#include "display/Globals.h"
+#include "app/Root.h"
+#include "display/Notify.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

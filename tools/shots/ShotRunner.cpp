@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "shell/Logger.h"
+#include "base/Logger.h"
 
 namespace {
 const std::vector<ShotDevice> kDevices = {

@@ -2,19 +2,19 @@
 // selection, radios, a slider, text inputs and a page indicator.
 #include <QCoreApplication>
 
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/List.h"
-#include "platform/ui/PageIndicator.h"
-#include "platform/ui/ScrollContainer.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UiSkin.h"
-#include "shell/Globals.h"
-#include "shell/Translator.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Stage.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "display/ui/List.h"
+#include "display/ui/PageIndicator.h"
+#include "display/ui/ScrollContainer.h"
+#include "display/ui/Slider.h"
+#include "display/ui/TextInput.h"
+#include "display/ui/ToggleGroup.h"
+#include "display/ui/UiSkin.h"
+#include "display/Globals.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {

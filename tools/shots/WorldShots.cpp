@@ -1,17 +1,17 @@
 // The robot's world panel over the remote scene for each model, mid-move with its lights on,
 // and the message log tab, in English and in German.
-#include "ble/Controller.h"
-#include "platform/FrameClock.h"
-#include "platform/Platform.h"
-#include "platform/display/Stage.h"
-#include "platform/ui/Button.h"
-#include "shell/Globals.h"
-#include "shell/Notify.h"
-#include "shell/Root.h"
+#include "link/ble/Controller.h"
+#include "base/FrameClock.h"
+#include "base/Platform.h"
+#include "display/stage/Stage.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "app/Root.h"
 #include "tools/shots/ShotRunner.h"
-#include "world/WorldOverlay.h"
-#include "world/WorldPanel.h"
-#include "world/WorldView.h"
+#include "screens/world/WorldOverlay.h"
+#include "screens/world/WorldPanel.h"
+#include "screens/world/WorldView.h"
 
 namespace {
 struct ModelScript {

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <cstdio>
 
-#include "platform/RuntimeFolder.h"
+#include "base/RuntimeFolder.h"
 #include "tools/shots/ShotRunner.h"
 
 int main(int argc, char** argv) {

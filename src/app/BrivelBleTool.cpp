@@ -1,0 +1,127 @@
+#include "app/BrivelBleTool.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "display/FontRegistration.h"
+#include "base/FrameClock.h"
+#include "display/ImageDecoder.h"
+#include "base/Platform.h"
+#include "display/assets/AssetManager.h"
+#include "display/stage/FrameTicker.h"
+#include "display/stage/Image.h"
+#include "display/stage/Stage.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "base/PathImpl.h"
+#include "display/ProgressBar.h"
+#include "app/Root.h"
+#include "display/ScreenSetup.h"
+#include "screens/world/WorldOverlay.h"
+
+BrivelBleTool::BrivelBleTool(QSize screenPixels, double dpi, FrameTicker* ticker, QObject* parent)
+    : QObject(parent), screenPixels_(screenPixels), dpi_(dpi), ticker_(ticker) {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+            // Only a real trip to the background counts; a desktop window losing focus does not.
+            if (s == Qt::ApplicationSuspended || s == Qt::ApplicationHidden) deactivate();
+            else if (s == Qt::ApplicationActive) activate();
+        });
+    }
+}
+
+BrivelBleTool::~BrivelBleTool() = default;
+
+void BrivelBleTool::begin() {
+    if (state_ != State::NotInitialised) return;
+    Globals::initialize(this, [] { Globals::PATH = new PathImpl(Platform::installDir()); });
+    startDisplay();
+    // The display's root is ready at once here.
+    root_ = new Root;
+    stage_->appLayer()->addChild(root_);
+    // Above every scene and overlay of Root: the robot's world and the message log.
+    stage_->appLayer()->addChild(new WorldOverlay);
+    if (ticker_) ticker_->start();
+    loadSheet();
+}
+
+void BrivelBleTool::startDisplay() {
+    const ScreenSetup metrics(unsigned(screenPixels_.width()), unsigned(screenPixels_.height()), {1, 2}, dpi_);
+    Globals::ScreenWidth = metrics.stageWidth();
+    Globals::ScreenHeight = metrics.stageHeight();
+    Globals::scale = metrics.GlobalsScale();
+    Globals::scaleFactor = int(metrics.assetScale());
+    Globals::safeLeft = metrics.safeLeft();
+    Globals::safeRight = metrics.safeRight();
+    Globals::haveNotch = metrics.haveNotch();
+    delete Globals::ASSET;
+    Globals::ASSET = new AssetManager(metrics.assetScale());
+    stage_ = new Stage(QSizeF(metrics.stageWidth(), metrics.stageHeight()), metrics.scale(), this);
+    stage_->setViewPort(metrics.viewPort());
+    state_ = State::DisplayStarted;
+    logger(this, "display {0}x{1} scale {2}, stage {3}x{4}, assets x{5}", screenPixels_.width(),
+           screenPixels_.height(), metrics.scale(), metrics.stageWidth(), metrics.stageHeight(), Globals::scaleFactor);
+}
+
+void BrivelBleTool::showSplash() {
+    QFile file(QStringLiteral("%1/x%2/logo.png").arg(Globals::PATH->images()).arg(Globals::scaleFactor));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    else logger(this, "no splash at {0}", file.fileName());
+    ImageDecoder::decode(bytes, this, [this](const QImage& picture) {
+        if (state_ == State::Started || picture.isNull()) return;  // the sheet was quicker
+        splash_ = new Image(Texture{QPixmap::fromImage(picture), 1});
+        const qreal k = Globals::ScreenHeight / picture.height();
+        splash_->setScaleXY(k);
+        splash_->setXY(std::trunc((Globals::ScreenWidth - picture.width() * k) / 2), 0);
+        stage_->overlayLayer()->addChild(splash_);
+        bar_ = new ProgressBar(175, 20);
+        bar_->setXY((stage_->stageWidth() - 175) / 2, stage_->stageHeight() * 0.9);
+        stage_->overlayLayer()->addChild(bar_);
+    });
+}
+
+void BrivelBleTool::loadSheet() {
+    state_ = State::SheetLoading;
+    const QString sheet = QStringLiteral("%1/x%2/UI").arg(Globals::PATH->images()).arg(Globals::scaleFactor);
+    Globals::load([this] { onSheetLoaded(); },
+                  [this](double fraction) {
+                      // The splash is only worth its decode when the sheet takes more than a frame.
+                      if (fraction < 1.0 && !splashAsked_) {
+                          splashAsked_ = true;
+                          showSplash();
+                      }
+                      if (bar_) bar_->setRatio(fraction);
+                  },
+                  {sheet});
+}
+
+void BrivelBleTool::onSheetLoaded() {
+    Platform::collectGarbage();
+    state_ = State::Started;
+    logger(this, "asset sheet loaded");
+    if (!splashAsked_) logger(this, "no splash: the sheet was ready first");
+    // Texts wait for the face themselves, so the first scene builds while it registers.
+    Globals::dispatcher.dispatchEventWith(Root::START_APP);
+    if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");
+    if (splash_) splash_->removeFromParent(true);
+    if (bar_) bar_->removeFromParent(true);
+    Q_EMIT started();
+}
+
+void BrivelBleTool::deactivate() {
+    if (!active_) return;
+    active_ = false;
+    logger(this, "deactivated");
+    if (ticker_) ticker_->stop();
+    else FrameClock::shared().stop();
+}
+
+void BrivelBleTool::activate() {
+    if (active_) return;
+    active_ = true;
+    logger(this, "activated");
+    if (ticker_) ticker_->start();
+    else FrameClock::shared().start();
+}

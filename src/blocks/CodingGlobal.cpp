@@ -1,6 +1,0 @@
-#include "blocks/CodingGlobal.h"
-
-CodingGlobal& CodingGlobal::getInstance() {
-    static CodingGlobal instance;
-    return instance;
-}

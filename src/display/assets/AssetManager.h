@@ -1,0 +1,66 @@
+#pragma once
+// Loads folders and files of the install directory in the background of the frame loop and
+// keeps them by name: description files as byte assets, pictures as textures of the manager's
+// scale factor. Each frame reads files for a few milliseconds and reports the fraction done;
+// the last report is exactly 1. Pictures become textures when first asked for; the build
+// leaves the sheet's pictures as raw textures, which cost a copy, not a decode.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "base/FrameClock.h"
+#include "display/stage/Texture.h"
+
+class AssetManager {
+public:
+    explicit AssetManager(qreal scaleFactor);
+    ~AssetManager();
+
+    qreal scaleFactor() const { return scaleFactor_; }
+
+    void enqueue(const QString& path);
+    const QStringList& queue() const { return queue_; }
+    // Loads the queue; `progress` gets fractions 0..1, the last being exactly 1.
+    void loadQueue(std::function<void(double)> progress);
+    bool isLoading() const { return tick_ != 0; }
+
+    bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
+    QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
+    bool hasTexture(const QString& name) const {
+        return encoded_.contains(name) || mapped_.contains(name) || textures_.contains(name);
+    }
+    Texture getTexture(const QString& name);
+
+    // How many milliseconds of reading one frame may take.
+    static constexpr int kFrameBudgetMs = 8;
+    // Tests: each frame reads exactly `files` files (0: the time budget decides), so loading
+    // takes the same frames on every machine.
+    void setFilesPerStep(int files) { filesPerStep_ = files; }
+
+private:
+    void step();
+    void loadFile(const QString& path);
+
+    qreal scaleFactor_;
+    QStringList queue_;
+    QStringList files_;
+    int done_ = 0;
+    int filesPerStep_ = 0;
+    std::function<void(double)> progress_;
+    FrameClock::Id tick_ = 0;
+    QHash<QString, QByteArray> bytes_;
+    QHash<QString, QByteArray> encoded_;
+    // Raw textures stay in their files, mapped, until they are used.
+    struct Mapped {
+        std::shared_ptr<QFile> file;
+        const uchar* data = nullptr;
+        qint64 size = 0;
+    };
+    QHash<QString, Mapped> mapped_;
+    QHash<QString, Texture> textures_;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// The user-interface asset sheet: builds display objects by symbol name from the sheet's
+// description file and the textures of an AssetManager. A symbol is an image, a nine-slice
+// image, a button, a frame clip or a sprite (a container of named children). A name the sheet
+// does not hold is logged and yields an empty object of the asked kind, never a crash.
+
+#include <QHash>
+#include <QJsonObject>
+
+#include "display/stage/Image.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/Node.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+
+class AssetManager;
+
+class AssetSheet {
+public:
+    AssetSheet(const QByteArray& description, AssetManager* assets, double fps);
+
+    bool isValid() const { return valid_; }
+    bool hasSymbol(const QString& name) const { return symbols_.contains(name); }
+    QStringList symbolNames() const { return symbols_.keys(); }
+    QString kindOf(const QString& name) const;
+
+    Node* build(const QString& name);  // any kind
+    Node* buildSprite(const QString& name);
+    Image* buildImage(const QString& name);
+    Scale9Image* buildS9(const QString& name);
+    Button* buildButton(const QString& name);
+    MovieClip* buildClip(const QString& name);
+
+    Texture texture(const QString& imageName) const;
+
+private:
+    QJsonObject symbol(const QString& name, const QString& kind) const;
+    Node* buildChild(const QJsonObject& spec);
+    Node* buildOfKind(const QJsonObject& spec, const QString& kind);
+    Node* buildLayers(const QJsonArray& layers);
+    Image* imageFrom(const QJsonObject& spec);
+    Scale9Image* s9From(const QJsonObject& spec);
+    Button* buttonFrom(const QJsonObject& spec);
+    MovieClip* clipFrom(const QJsonObject& spec);
+    Node* spriteFrom(const QJsonObject& spec);
+    Node* look(const QJsonObject& spec, const QString& key);
+    static TextField* textFrom(const QJsonObject& spec);
+    static void applyCommon(Node* node, const QJsonObject& spec);
+
+    AssetManager* assets_;
+    double fps_;
+    QJsonObject symbols_;
+    QHash<QString, double> resolution_;  // images drawn from fewer pixels than the sheet's scale
+    bool valid_ = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// The figure of a block: a Node holding, from the bottom, the outline (`baseShape`), the label
+// texts, icons and slot views of the block's row, and the views of what hangs on the block
+// (reporters in its slots, the first block of each substack, the next block). It mirrors the
+// model: `Block` edits call back here, and a layout pass then runs from the script's top block.
+//
+// Layout works in display units and only marks outlines; each outline rasterises once at the
+// end of the pass. The run highlight is the outline's glow, switched on and off by a flag.
+//
+// Lifetime: the model deletes its view with itself. A view destroyed from outside (its pane
+// disposed) lets go of its model and, for a top block, deletes the model with it.
+
+#include <QPointer>
+
+#include "display/stage/Node.h"
+
+class Block;
+class BlockShape;
+class TextField;
+
+class BlockView : public Node {
+    Q_OBJECT
+public:
+    explicit BlockView(Block* block);
+    ~BlockView() override;
+
+    // Class-wide text formats of labels and slots, and the vertical offset of items.
+    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
+    static qreal labelTextSize() { return labelSize_; }
+    static qreal argTextSize() { return argSize_; }
+    static qreal verticalOffset() { return vOffset_; }
+    // The width a label text needs.
+    static qreal labelWidth(const QString& text);
+
+    Block* block() const { return block_; }
+    BlockShape* baseShape() const { return shape_; }
+    // The items' nodes, left to right, parallel to the model's items.
+    QList<Node*> itemNodes() const;
+    TextField* elseLabelField() const { return elseLabel_; }
+    qreal blockWidth() const;
+    qreal blockHeight() const;
+    qreal substack1y() const;
+    // The displayed height of the chain that starts at this block.
+    qreal stackHeight() const;
+
+    // Layout (display units).
+    void fixArgLayout();
+    void fixExpressionLayout();
+    void fixStackLayout();
+    void previewSubstack1Height(int h);
+    // Lays out the whole script this block belongs to, inner blocks first.
+    void relayout();
+
+    // Places a top block; keeps the model's position in step.
+    void moveTo(qreal x, qreal y);
+    bool isInPalette() const;
+    // What a drag picks up: a fresh copy of a palette block or an embedded parameter, else this.
+    BlockView* objToGrab();
+    // Stops taking part in dragging and takes no touches (the manual's specimens).
+    void removeTouch();
+
+    // --- called by the model ---
+    void rebuildItems();
+    void adoptChild(Block* child);
+    void detachedFromParent();
+    void placeBeside(Block* b);
+    void setLoose(Block* old, Node* pane);
+    void runFeedbackChanged();
+
+private:
+    void layoutTree();
+    qreal adjustment(Node* item) const;
+    void placeElseLabel();
+
+    static inline qreal labelSize_ = 10;
+    static inline qreal argSize_ = 9;
+    static inline qreal vOffset_ = 0;
+
+    Block* block_;
+    BlockShape* shape_ = nullptr;
+    QList<QPointer<Node>> items_;  // a slot's figure may go with its slot first
+    TextField* elseLabel_ = nullptr;
+    int indentTop_ = 2, indentBottom_ = 2, indentLeft_ = 4, indentRight_ = 3;
+    bool touchable_ = true;
+    bool inLayout_ = false;
+};

@@ -1,0 +1,289 @@
+#include "display/blocks/ScriptsPanel.h"
+
+#include <cmath>
+
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockArgView.h"
+#include "display/blocks/BlockShape.h"
+#include "display/blocks/BlockView.h"
+#include "program/ProgramObj.h"
+
+namespace {
+
+// Menus a reporter may be dropped into; no template of ours has one, so reporters never go there.
+bool menuTakesReporters(const QString& menu) {
+    static const QStringList menus = {"broadcast", "costume",       "backdrop",      "scene",   "sound",
+                                      "spriteOnly", "spriteOrMouse", "location",      "spriteOrStage", "touching"};
+    return menus.contains(menu);
+}
+
+}  // namespace
+
+ScriptsPanel::ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent) : ScrollView(viewWidth, viewHeight, parent) {
+    setContentMargin(40);
+    addEventListener(SCROLL_COMPLETE, [this](Event&) {
+        recordedScroll_ = QPointF(horizontalScrollPosition(), verticalScrollPosition());
+    });
+}
+
+BlockShape* ScriptsPanel::feedbackShape() const { return feedback_.data(); }
+
+QList<BlockView*> ScriptsPanel::topViews() const {
+    QList<BlockView*> out;
+    for (Node* c : content()->children())
+        if (auto* v = qobject_cast<BlockView*>(c)) out << v;
+    return out;
+}
+
+QPointF ScriptsPanel::toDrag(const Node* from, QPointF local) const {
+    const Node* space = dragSpace_ ? dragSpace_ : this;
+    return space->globalToLocal(from->localToGlobal(local));
+}
+
+qreal ScriptsPanel::stackHeight(Block* top) const { return top->makeView()->stackHeight(); }
+
+// --- showing a program ----------------------------------------------------------------------
+
+void ScriptsPanel::viewScriptsFor(ProgramObj* obj) {
+    const QList<Block*> keep = obj ? obj->scripts : QList<Block*>();
+    for (Node* c : QList<Node*>(content()->children())) {
+        auto* v = qobject_cast<BlockView*>(c);
+        if (v && keep.contains(v->block())) {
+            content()->removeChild(v);
+            continue;
+        }
+        delete c;  // a top block goes with its figure; the feedback outline is made again
+    }
+    feedback_ = nullptr;
+    targets_.clear();
+    nearest_.reset();
+    viewedObj = obj;
+    nextID = 1;
+    if (!obj) return;
+    for (Block* top : obj->scripts) {
+        if (!top) continue;
+        BlockView* v = top->makeView();
+        content()->addChild(v);
+        v->setScaleXY(1);
+        v->moveTo(top->x, top->y);
+        v->relayout();
+    }
+    obj->allBlocksDo([this](Block* b) { b->ID = nextID++; });
+    setScrollPosition(horizontalScrollPosition(), verticalScrollPosition());
+}
+
+void ScriptsPanel::saveScripts(bool saveNeeded) {
+    if (!viewedObj) return;
+    QList<Block*> scripts;
+    for (BlockView* v : topViews()) scripts << v->block();
+    viewedObj->scripts = scripts;
+    if (saveNeeded && onSaveNeeded) onSaveNeeded();
+}
+
+void ScriptsPanel::recoverBlocks(ProgramObj* obj) {
+    if (obj) obj->allBlocksDo([](Block* b) { b->requestState = 0; });
+}
+
+// --- drop targets ---------------------------------------------------------------------------
+
+void ScriptsPanel::prepareToDrag(BlockView* b) {
+    targets_.clear();
+    nearest_.reset();
+    shownFor_ = nullptr;
+    shownKind_ = -1;
+    previewH_ = -1;
+    Block* carried = b->block();
+    const bool endsFinal = carried->bottomBlock()->isTerminal;
+    const bool canWrap = carried->canHaveSubstack1() && !carried->subStack1();
+    const qreal carriedHeight = stackHeight(carried);
+    for (BlockView* tv : topViews()) {
+        Block* t = tv->block();
+        if (carried->isReporter) {
+            addReporterTargets(t);
+        } else if (!t->isReporter) {
+            if (!endsFinal && !t->isHat)
+                targets_ << DropTarget{toDrag(tv, QPointF(0, -(carriedHeight - 2))), t, nullptr, nullptr, INSERT_ABOVE};
+            if (canWrap && !t->isHat)
+                targets_ << DropTarget{toDrag(tv, QPointF(-15, -(b->substack1y() - 2))), t, nullptr, nullptr, INSERT_WRAP};
+            if (!carried->isHat) addCommandTargets(t, endsFinal && !canWrap);
+        }
+    }
+    if (!feedback_) {
+        feedback_ = new BlockShape(BlockShape::CmdShape, 0xFFFFFF, false);
+        feedback_->setWidthAndTopHeight(10, 10, true);
+        feedback_->setTouchable(false);
+    }
+    feedback_->setVisible(false);
+    content()->addChild(feedback_);
+}
+
+void ScriptsPanel::addCommandTargets(Block* top, bool onlyOpenEnds) {
+    for (Block* x = top; x; x = x->nextBlock()) {
+        BlockView* v = x->makeView();
+        BlockShape* s = v->baseShape();
+        if (!x->isTerminal && (!onlyOpenEnds || !x->nextBlock()))
+            targets_ << DropTarget{toDrag(v, QPointF(0, s->nextBlockY() - 3)), x, nullptr, nullptr, INSERT_NORMAL};
+        if (x->canHaveSubstack1() && (!onlyOpenEnds || !x->subStack1()))
+            targets_ << DropTarget{toDrag(v, QPointF(15, s->substack1y())), x, nullptr, nullptr, INSERT_SUB1};
+        if (x->canHaveSubstack2() && (!onlyOpenEnds || !x->subStack2()))
+            targets_ << DropTarget{toDrag(v, QPointF(15, s->substack2y())), x, nullptr, nullptr, INSERT_SUB2};
+        if (x->subStack1()) addCommandTargets(x->subStack1(), onlyOpenEnds);
+        if (x->subStack2()) addCommandTargets(x->subStack2(), onlyOpenEnds);
+    }
+}
+
+void ScriptsPanel::addReporterTargets(Block* top) {
+    for (Block* x = top; x; x = x->nextBlock()) {
+        for (const Block::Arg& a : x->args()) {
+            Node* n = a.block ? static_cast<Node*>(a.block->makeView()) : static_cast<Node*>(a.slot->view());
+            if (!n) continue;
+            targets_ << DropTarget{toDrag(n, QPointF(0, 0)), a.block, a.slot, x, INSERT_NORMAL};
+            if (a.block) addReporterTargets(a.block);
+        }
+        if (x->subStack1()) addReporterTargets(x->subStack1());
+        if (x->subStack2()) addReporterTargets(x->subStack2());
+    }
+}
+
+bool ScriptsPanel::dropCompatible(const Block* b, const DropTarget& t) const {
+    if (!b->isReporter) return true;
+    if (t.block && (t.block->isEmbeddedInProcHat() || t.block->isEmbeddedParameter())) return false;
+    QString kind;
+    if (t.slot) kind = t.slot->type;
+    else if (t.block && t.owner) kind = t.owner->argType(t.block).mid(1);
+    if (kind == QLatin1String("m")) {
+        if (t.owner && t.owner->type == QLatin1String("h")) return false;
+        return t.slot && menuTakesReporters(t.slot->menuName);
+    }
+    if (kind == QLatin1String("b")) return b->type == QLatin1String("b");
+    return true;
+}
+
+// --- feedback -------------------------------------------------------------------------------
+
+void ScriptsPanel::updateFeedbackFor(BlockView* b) {
+    Block* carried = b->block();
+    if (b->x() < 0) {
+        nearest_.reset();
+        if (feedback_) feedback_->setVisible(false);
+        shownFor_ = nullptr;
+        return;
+    }
+    const qreal threshold = carried->isReporter ? 15 : 30;
+    qreal best = 100000;
+    nearest_.reset();
+    for (const DropTarget& t : std::as_const(targets_)) {
+        const qreal dist = std::abs((b->x() - t.point.x()) / 2) + std::abs(b->y() - t.point.y());
+        if (dist < best && dist < threshold && dropCompatible(carried, t)) {
+            nearest_ = t;
+            best = std::floor(dist);
+        }
+    }
+    if (nearest_ && !(best < threshold)) nearest_.reset();
+    showFeedback(b);
+
+    if (carried->canHaveSubstack1() && !carried->subStack1()) {
+        qreal h = 16;
+        if (nearest_) {
+            Block* wrapped = nullptr;
+            switch (nearest_->kind) {
+            case INSERT_NORMAL: wrapped = nearest_->block->nextBlock(); break;
+            case INSERT_WRAP: wrapped = nearest_->block; break;
+            case INSERT_SUB1: wrapped = nearest_->block->subStack1(); break;
+            case INSERT_SUB2: wrapped = nearest_->block->subStack2(); break;
+            default: break;
+            }
+            if (wrapped) h = stackHeight(wrapped) - (wrapped->bottomBlock()->isTerminal ? 0 : 2);
+        }
+        // The outline takes drawing units (twice display units): the preview opens the mouth as
+        // far as the drop will.
+        const int drawH = std::max(BlockShape::EmptySubstackH, int(2 * h));
+        if (drawH != previewH_) {
+            previewH_ = drawH;
+            b->previewSubstack1Height(drawH);
+        }
+    }
+}
+
+void ScriptsPanel::showFeedback(BlockView* b) {
+    if (!feedback_) return;
+    if (!nearest_) {
+        feedback_->setVisible(false);
+        shownFor_ = nullptr;
+        return;
+    }
+    const DropTarget& t = *nearest_;
+    const Node* space = dragSpace_ ? dragSpace_ : this;
+    feedback_->setPos(content()->globalToLocal(space->localToGlobal(t.point)));
+    feedback_->setVisible(true);
+    const void* what = t.slot ? static_cast<const void*>(t.slot) : static_cast<const void*>(t.block);
+    if (what == shownFor_ && t.kind == shownKind_) return;
+    shownFor_ = what;
+    shownKind_ = t.kind;
+    if (b->block()->isReporter) {
+        if (t.block && t.block->view()) feedback_->copyFeedbackShapeFrom(t.block->view(), true);
+        else if (t.slot && t.slot->view()) feedback_->copyFeedbackShapeFrom(t.slot->view(), true);
+    } else if (t.kind == INSERT_ABOVE) {
+        feedback_->copyFeedbackShapeFrom(b, false, false);
+    } else if (t.kind == INSERT_WRAP) {
+        feedback_->copyFeedbackShapeFrom(b, false, false, 2 * stackHeight(t.block));
+    } else {
+        feedback_->copyFeedbackShapeFrom(b, false, true);
+    }
+}
+
+void ScriptsPanel::draggingDone() {
+    if (feedback_) feedback_->setVisible(false);
+    forgetTargets();
+}
+
+void ScriptsPanel::forgetTargets() {
+    targets_.clear();
+    nearest_.reset();
+    shownFor_ = nullptr;
+    shownKind_ = -1;
+    previewH_ = -1;
+}
+
+void ScriptsPanel::resetBeginBlock(BlockView* b) {
+    const qreal canvasWidth = viewSize().width() / content()->scaleX();
+    b->moveTo(std::floor((canvasWidth - b->width()) / 2), b->y());
+}
+
+// --- dropping -------------------------------------------------------------------------------
+
+bool ScriptsPanel::handleDrop(BlockView* obj) {
+    if (!obj) return false;
+    Block* b = obj->block();
+    const QPointF global = obj->parentNode() ? obj->parentNode()->localToGlobal(obj->pos()) : obj->pos();
+    const QPointF inView = globalToLocal(global);
+    const qreal k = content()->scaleX() > 0 ? content()->scaleX() : 1;
+    const QPointF at(std::max<qreal>(5, inView.x() / k) + horizontalScrollPosition() / k,
+                     std::max<qreal>(5, inView.y() / k) + verticalScrollPosition() / k);
+    content()->addChild(obj);
+    obj->setScaleXY(1);
+    obj->moveTo(at.x(), at.y());
+    if (nearest_) {
+        const DropTarget t = *nearest_;
+        b->hideRunFeedback();
+        if (b->isReporter) {
+            if (t.owner && t.slot) t.owner->replaceArgWithBlock(t.slot, b, content());
+            else if (t.owner && t.block) t.owner->replaceArgWithBlock(t.block, b, content());
+        } else {
+            switch (t.kind) {
+            case INSERT_NORMAL: t.block->insertBlock(b); break;
+            case INSERT_ABOVE: t.block->insertBlockAbove(b); break;
+            case INSERT_SUB1: t.block->insertBlockSub1(b); break;
+            case INSERT_SUB2: t.block->insertBlockSub2(b); break;
+            case INSERT_WRAP: t.block->insertBlockAround(b); break;
+            default: break;
+            }
+        }
+    } else {
+        obj->relayout();
+    }
+    b->ID = nextID++;
+    saveScripts();
+    return true;
+}

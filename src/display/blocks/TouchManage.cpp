@@ -1,0 +1,127 @@
+#include "display/blocks/TouchManage.h"
+
+#include <cmath>
+
+#include "program/Block.h"
+#include "display/blocks/BlockView.h"
+#include "display/blocks/CodingGlobal.h"
+#include "display/blocks/ScriptsPanel.h"
+#include "display/stage/Touch.h"
+
+TouchManage& TouchManage::getInstance() {
+    static TouchManage instance;
+    return instance;
+}
+
+void TouchManage::registerTouchEvent(BlockView* block) {
+    if (!block || listeners_.contains(block)) return;
+    listeners_.insert(block, block->addEventListener(Touch::EVENT, [this, block](Event& e) { onTouch(block, e); }));
+}
+
+void TouchManage::removeTouchEvent(BlockView* block) {
+    auto it = listeners_.find(block);
+    if (it == listeners_.end()) return;
+    block->removeEventListener(it.value());
+    listeners_.erase(it);
+}
+
+bool TouchManage::isRegistered(const BlockView* block) const {
+    return listeners_.contains(const_cast<BlockView*>(block));
+}
+
+BlockView* TouchManage::innermostBlock(Node* touched) {
+    for (Node* n = touched; n; n = n->parentNode())
+        if (auto* v = qobject_cast<BlockView*>(n); v && getInstance().listeners_.contains(v)) return v;
+    return nullptr;
+}
+
+void TouchManage::cancel() {
+    state_ = State::Idle;
+    carryTarget_ = nullptr;
+}
+
+void TouchManage::onTouch(BlockView* target, Event& e) {
+    const Touch* t = Touch::of(e);
+    if (!t || innermostBlock(t->target) != target) return;
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!host || !host->scriptsPanel()) return;
+    if (t->phase == TouchPhase::Moved) {
+        const QPointF travel = target->globalToLocal(t->global) - target->globalToLocal(t->previousGlobal);
+        if (std::abs(travel.x()) <= 1 && std::abs(travel.y()) <= 1) return;
+        moveStep(target, host, t->global);
+        e.stopPropagation();
+    } else if (t->phase == TouchPhase::Ended && state_ == State::Drag) {
+        endStep(host);
+        e.stopPropagation();
+    }
+}
+
+void TouchManage::grab(BlockView* target, CodingHost* host) {
+    Node* layer = host->dragLayer();
+    QPointF p = layer->globalToLocal(target->localToGlobal(QPointF()));
+    BlockView* carried = target->objToGrab();
+    if (carried->parentNode()) p = layer->globalToLocal(carried->localToGlobal(QPointF()));
+    Block* b = carried->block();
+    if (Block* parent = b->parentBlock()) parent->removeBlock(b);
+    else carried->removeFromParent();
+    host->scriptsPanel()->prepareToDrag(carried);
+    layer->addChild(carried);
+    carried->setScaleXY(1);
+    carried->moveTo(p.x(), p.y());
+    carryTarget_ = carried;
+}
+
+void TouchManage::moveStep(BlockView* target, CodingHost* host, QPointF global) {
+    ScriptsPanel* panel = host->scriptsPanel();
+    Node* layer = host->dragLayer();
+    if (state_ == State::Idle) {
+        grab(target, host);
+        state_ = State::Drag;
+        panel->updateFeedbackFor(carryTarget_);
+        prePoint_ = layer->globalToLocal(global);
+        panel->stopScrolling();
+        host->hideBlocks();
+        if (carryTarget_->block()->op != QLatin1String("whenGreenFlag")) host->showDeleteArea();
+        return;
+    }
+    BlockView* carried = carryTarget_;
+    if (!carried) {
+        state_ = State::Idle;
+        return;
+    }
+    panel->updateFeedbackFor(carried);
+    const QPointF now = layer->globalToLocal(global);
+    const QPointF d = now - prePoint_;
+    carried->moveTo(carried->x() + d.x(), carried->y() + d.y());
+    prePoint_ = now;
+}
+
+void TouchManage::endStep(CodingHost* host) {
+    ScriptsPanel* panel = host->scriptsPanel();
+    BlockView* carried = carryTarget_;
+    state_ = State::Idle;
+    carryTarget_ = nullptr;
+    if (!carried) return;
+    Node* bin = host->deleArea();
+    const bool overBin = bin && carried->parentNode() && bin->parentNode() &&
+                         carried->parentNode()->mapRectToScene(carried->bounds()).intersects(
+                             bin->parentNode()->mapRectToScene(bin->bounds()));
+    if (overBin) {
+        if (carried->block()->op != QLatin1String("whenGreenFlag")) {
+            panel->draggingDone();
+            host->hideDeleteArea();
+            host->discardBlock(carried);
+            // The program must not keep listing a stack that is gone.
+            panel->saveScripts(false);
+            host->setSaveNeeded();
+            return;
+        }
+        panel->resetBeginBlock(carried);
+        panel->forgetTargets();
+        host->hideDeleteArea();
+        host->setSaveNeeded();
+    }
+    host->hideDeleteArea();
+    panel->handleDrop(carried);
+    panel->draggingDone();
+}

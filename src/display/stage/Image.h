@@ -1,0 +1,27 @@
+#pragma once
+// A picture on the stage, drawn at its texture's size in stage units (times the node's scale).
+
+#include <QColor>
+
+#include "display/stage/Node.h"
+#include "display/stage/Texture.h"
+
+class Image : public Node {
+    Q_OBJECT
+public:
+    explicit Image(Texture texture = {}, Node* parent = nullptr);
+
+    const Texture& texture() const { return texture_; }
+    void setTexture(Texture texture);
+    // The colour of the picture at a local point (stage units), transparent outside.
+    QColor colorAt(QPointF local) const;
+
+    bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+private:
+    Texture texture_;
+    mutable QImage pixels_;  // made on the first colorAt
+    QString lastArt_;        // the scaled copy drawn last (see ScaledArt)
+};

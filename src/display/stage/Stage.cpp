@@ -1,0 +1,113 @@
+#include "display/stage/Stage.h"
+
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <utility>
+
+namespace {
+Stage* g_current = nullptr;
+
+class StageRoot : public Node {
+public:
+    StageRoot() { setStageRoot(); }
+};
+}  // namespace
+
+Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
+    : QObject(parent), size_(stageSize), contentScale_(contentScale),
+      viewPort_(0, 0, stageSize.width() * contentScale, stageSize.height() * contentScale) {
+    scene_.setSceneRect(0, 0, size_.width(), size_.height());
+    scene_.setItemIndexMethod(QGraphicsScene::NoIndex);
+    root_ = new StageRoot;
+    scene_.addItem(root_);
+    app_ = new Node(root_);
+    popUps_ = new Node(root_);
+    overlay_ = new Node(root_);
+    touches_ = std::make_unique<TouchRouter>(root_);
+    g_current = this;
+}
+
+Stage::~Stage() {
+    if (g_current == this) g_current = nullptr;
+    // A shown view still sends events to its viewport while it is destroyed: by then it is no
+    // view any more, so the filter must not see them.
+    QGraphicsView* view = std::exchange(view_, nullptr);
+    if (view) view->viewport()->removeEventFilter(this);
+    delete view;
+}
+
+Stage* Stage::current() { return g_current; }
+
+void Stage::setViewPort(const QRectF& viewPort) {
+    viewPort_ = viewPort;
+    fitView();
+}
+
+void Stage::setSize(QSizeF stageSize) {
+    size_ = stageSize;
+    scene_.setSceneRect(0, 0, size_.width(), size_.height());
+    fitView();
+}
+
+QGraphicsView* Stage::createView(QWidget* parent) {
+    if (view_) return view_;
+    view_ = new QGraphicsView(&scene_, parent);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    // One rectangle around all changes: the raster engine copies pictures into a rectangular
+    // clip directly, while a clip of several rectangles sends every picture through its
+    // span filler and worker threads.
+    view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
+    view_->setBackgroundBrush(Qt::black);
+    view_->viewport()->installEventFilter(this);
+    fitView();
+    return view_;
+}
+
+void Stage::fitView() {
+    if (!view_) return;
+    view_->setTransform(QTransform::fromScale(contentScale_, contentScale_));
+    view_->setSceneRect(0, 0, size_.width(), size_.height());
+    view_->setFixedSize(viewPort_.size().toSize());
+}
+
+bool Stage::eventFilter(QObject* watched, QEvent* event) {
+    if (!view_ || watched != view_->viewport()) return false;
+    const auto type = event->type();
+    const bool press = type == QEvent::MouseButtonPress;
+    if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPointF p = view_->mapToScene(me->position().toPoint());
+    if (press && !touches_->isDown()) {
+        // Text inputs are real widgets: let Qt give them their clicks, and the moves and the
+        // release that end it, or the scene keeps the first field as its mouse grabber and
+        // every later click goes there.
+        widgetPress_ = false;
+        for (QGraphicsItem* item : scene_.items(p))
+            if (item->isWidget() && item->isVisible()) widgetPress_ = true;
+        if (widgetPress_) return false;
+    }
+    if (widgetPress_) {
+        if (type == QEvent::MouseButtonRelease) widgetPress_ = false;
+        return false;
+    }
+    if (press) touches_->press(p);
+    else if (type == QEvent::MouseMove) touches_->move(p);
+    else touches_->release(p);
+    return true;
+}
+
+QImage Stage::grab() {
+    QImage img(viewPort_.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::black);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    scene_.render(&p, QRectF(0, 0, size_.width() * contentScale_, size_.height() * contentScale_),
+                  QRectF(0, 0, size_.width(), size_.height()));
+    return img;
+}

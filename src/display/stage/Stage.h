@@ -1,0 +1,65 @@
+#pragma once
+// The GPU display stand-in: one QGraphicsScene in stage units, shown by one QGraphicsView whose
+// transform maps stage units to device pixels. Its node tree has three layers, bottom to top:
+// the app (where `Root` lives), the pop-up layer (dialogs) and the native overlay (the splash).
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QObject>
+#include <memory>
+
+#include "display/stage/Node.h"
+#include "display/stage/TouchRouter.h"
+
+class QGraphicsView;
+
+class Stage : public QObject {
+    Q_OBJECT
+public:
+    Stage(QSizeF stageSize, qreal contentScale, QObject* parent = nullptr);
+    ~Stage() override;
+
+    // The stage of the running app (the last one made), or nullptr.
+    static Stage* current();
+
+    QSizeF size() const { return size_; }
+    qreal stageWidth() const { return size_.width(); }
+    qreal stageHeight() const { return size_.height(); }
+    qreal contentScale() const { return contentScale_; }
+    QRectF viewPort() const { return viewPort_; }
+    void setViewPort(const QRectF& viewPort);
+    void setSize(QSizeF stageSize);
+
+    QGraphicsScene& scene() { return scene_; }
+    Node* root() const { return root_; }
+    Node* appLayer() const { return app_; }
+    Node* popUpLayer() const { return popUps_; }
+    Node* overlayLayer() const { return overlay_; }
+    TouchRouter& touches() { return *touches_; }
+
+    // A window onto the stage that feeds pointer input to the touch router.
+    QGraphicsView* createView(QWidget* parent = nullptr);
+    QGraphicsView* view() const { return view_; }
+
+    // The stage as the screen shows it, in device pixels.
+    QImage grab();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fitView();
+
+    QSizeF size_;
+    qreal contentScale_;
+    QRectF viewPort_;
+    QGraphicsScene scene_;
+    Node* root_;
+    Node* app_;
+    Node* popUps_;
+    Node* overlay_;
+    std::unique_ptr<TouchRouter> touches_;
+    QGraphicsView* view_ = nullptr;
+    // The button went down on a widget: Qt has the press, so it gets the rest of it.
+    bool widgetPress_ = false;
+};

@@ -1,0 +1,159 @@
+#include "display/ui/TextInput.h"
+
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGraphicsProxyWidget>
+#include <QKeyEvent>
+
+#include "display/FontRegistration.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
+#include "display/stage/Touch.h"
+#include "display/ui/RestrictValidator.h"
+#include "display/ui/UiSkin.h"
+
+namespace {
+// The line edit sits inside the frame's rounded border.
+constexpr qreal kInsetX = 12;
+constexpr qreal kInsetY = 4;
+// A proxy that hands the focus on to its line edit however the focus came (a click on the
+// scene included): the plain proxy passes it on only to a widget that had the focus before,
+// and a line edit that never gets it shows no cursor, no focus frame and gets no input method.
+class FocusingProxy final : public QGraphicsProxyWidget {
+public:
+    using QGraphicsProxyWidget::QGraphicsProxyWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QGraphicsProxyWidget::focusInEvent(event);
+        if (widget() && !widget()->hasFocus()) widget()->setFocus(event->reason());
+    }
+};
+
+const char* const kStyle =
+    "QLineEdit { background: transparent; border: none; padding: 0px; color: #22335c;"
+    " selection-background-color: #3aa5ff; selection-color: #ffffff; }";
+}  // namespace
+
+TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), width_(width), height_(height) {
+    frame_ = UiSkin::s9("KitTextInput", width, height);
+    focusFrame_ = UiSkin::s9("KitTextInputFocus", width, height);
+    addChild(frame_);
+    addChild(focusFrame_);
+
+    validator_ = new RestrictValidator(QString(), this);
+    auto* edit = new QLineEdit;
+    edit->setFrame(false);
+    edit->setStyleSheet(QString::fromLatin1(kStyle));
+    edit->setAttribute(Qt::WA_TranslucentBackground);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor("#9aabc4"));
+    edit->setPalette(palette);
+    edit->setValidator(validator_);
+    edit->installEventFilter(this);  // for the focus look
+    edit_ = edit;
+
+    proxy_ = new FocusingProxy(this);
+    proxy_->setWidget(edit);
+    proxy_->setZValue(1000);  // above the frames, which the node tree stacks from 0
+
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        validator_->setAcceptedText(text);
+        // A refused key puts the old text back, which the line edit reports as a change too.
+        if (text == lastText_) return;
+        lastText_ = text;
+        dispatchEventWith(CHANGE, false, !settingText_);
+    });
+    setFontSize(kFontSize);
+    layout();
+    refreshFrame(false);
+
+    // A tap that reaches the frame through the touch router focuses the field.
+    addEventListener(Touch::EVENT, [this](Event& e) {
+        const Touch* t = Touch::of(e);
+        if (t && t->phase == TouchPhase::Ended) setFocus();
+    });
+}
+
+TextInput::~TextInput() {
+    // The proxy owns the line edit and is deleted with the node's items; the validator is ours.
+    if (edit_) edit_->setValidator(nullptr);
+}
+
+bool TextInput::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        refreshFrame(event->type() == QEvent::FocusIn);
+        if (event->type() == QEvent::FocusOut) dispatchEventWith(FOCUS_OUT);
+    }
+    return Node::eventFilter(watched, event);
+}
+
+QString TextInput::text() const { return edit_ ? edit_->text() : QString(); }
+
+void TextInput::setText(const QString& text) {
+    if (!edit_) return;
+    // Text from code passes unfiltered: the validator only judges what differs from it.
+    validator_->setAcceptedText(text);
+    settingText_ = true;
+    edit_->setText(text);
+    settingText_ = false;
+}
+
+void TextInput::setRestrict(const QString& allowedCharacters) {
+    restrict_ = allowedCharacters;
+    validator_->setAcceptedText(text());
+    validator_->setRestriction(allowedCharacters);
+}
+
+void TextInput::setPrompt(const QString& prompt) {
+    if (edit_) edit_->setPlaceholderText(prompt);
+}
+
+void TextInput::setFontSize(qreal size) {
+    if (!edit_) return;
+    FontRegistration::wait();
+    QFont f(TextField::defaultFont());
+    f.setPixelSize(std::max(1, qRound(size)));
+    edit_->setFont(f);
+}
+
+void TextInput::setSize(qreal width, qreal height) {
+    width_ = width;
+    height_ = height;
+    frame_->setSize(width, height);
+    focusFrame_->setSize(width, height);
+    layout();
+}
+
+void TextInput::layout() {
+    if (!proxy_) return;
+    proxy_->setGeometry(QRectF(kInsetX, kInsetY, std::max<qreal>(1, width_ - 2 * kInsetX),
+                               std::max<qreal>(1, height_ - 2 * kInsetY)));
+}
+
+void TextInput::refreshFrame(bool focused) {
+    frame_->setVisible(!focused);
+    focusFrame_->setVisible(focused);
+}
+
+bool TextInput::hasFocus() const { return edit_ && edit_->hasFocus(); }
+
+void TextInput::setFocus() {
+    if (!proxy_ || !proxy_->scene()) return;
+    proxy_->setFocus(Qt::OtherFocusReason);
+    if (edit_) edit_->setFocus(Qt::OtherFocusReason);
+}
+
+void TextInput::typeText(const QString& typed) {
+    if (!edit_) return;
+    for (const QChar c : typed) {
+        const bool backspace = c == u'\b';
+        const int key = backspace ? Qt::Key_Backspace : 0;
+        const QString text = backspace ? QString() : QString(c);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit_, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit_, &release);
+    }
+}

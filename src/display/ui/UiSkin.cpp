@@ -1,0 +1,28 @@
+#include "display/ui/UiSkin.h"
+
+#include "display/assets/AssetSheet.h"
+#include "display/ui/Button.h"
+
+namespace {
+AssetSheet*& current() {
+    static AssetSheet* s = nullptr;
+    return s;
+}
+}  // namespace
+
+void UiSkin::setSheet(AssetSheet* sheet) { current() = sheet; }
+AssetSheet* UiSkin::sheet() { return current(); }
+
+Image* UiSkin::image(const QString& symbol) {
+    return current() ? current()->buildImage(symbol) : new Image;
+}
+
+Scale9Image* UiSkin::s9(const QString& symbol, qreal width, qreal height) {
+    Scale9Image* look = current() ? current()->buildS9(symbol) : new Scale9Image(Texture{}, QRectF());
+    look->setSize(width, height);
+    return look;
+}
+
+Button* UiSkin::button(const QString& symbol) {
+    return current() ? current()->buildButton(symbol) : new Button;
+}

@@ -1,9 +1,0 @@
-#include "interpreter/Variable.h"
-
-#include "projects/JsonUtil.h"
-
-void Variable::writeJSON(JsonUtil& json) const {
-    json.writeKeyValue(QStringLiteral("name"), name);
-    json.writeKeyValue(QStringLiteral("value"), JsonValue::fromVariant(value));
-    json.writeKeyValue(QStringLiteral("isPersistent"), isPersistent);
-}

@@ -1,0 +1,114 @@
+#include "link/ProjectRunner.h"
+
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "link/ble/Controller.h"
+#include "interpreter/BlockRuntime.h"
+#include "program/ProgramObj.h"
+#include "base/FrameClock.h"
+#include "text/JsonUtil.h"
+#include "protocol/PrimObjectFactor.h"
+#include "display/Globals.h"
+
+ProjectRunner::ProjectRunner(const QString& model, Controller* link, ScriptOwner owner)
+    : model_(model),
+      link_(link),
+      owner_(owner),
+      program_(std::make_unique<ProgramObj>()),
+      // The interpreter comes before any block: blocks learn from it which ops ask the robot.
+      interp_(std::make_unique<Interpreter>(this, model)),
+      runtime_(std::make_unique<BlockRuntime>(this, interp_.get(), program_.get())),
+      commands_(PrimObjectFactor::forModel(model)) {}
+
+ProjectRunner::~ProjectRunner() {
+    runtime_.reset();
+    interp_.reset();
+    dropScripts();
+}
+
+Interpreter::Clock ProjectRunner::steppedClock(qint64 frameMs) {
+    struct Reading {
+        qint64 frame = -1;
+        qint64 within = 0;
+    };
+    auto last = std::make_shared<Reading>();
+    return [last, frameMs] {
+        const qint64 now = FrameClock::shared().now();
+        if (now != last->frame) {
+            last->frame = now;
+            last->within = 0;
+        } else if (last->within < frameMs - 1) {
+            ++last->within;
+        }
+        return qint32(now + last->within);
+    };
+}
+
+void ProjectRunner::setClock(Interpreter::Clock clock) { interp_->setClock(std::move(clock)); }
+
+void ProjectRunner::dropScripts() {
+    if (owner_ == ScriptOwner::Runner) program_->deleteScripts();
+    else program_->clearScripts();
+}
+
+bool ProjectRunner::load(const QString& text, QString* error) {
+    const JsonUtil::Parsed parsed = JsonUtil::parse(text);
+    if (!parsed.ok()) {
+        if (error) *error = parsed.error;
+        return false;
+    }
+    runtime_->stopAll();
+    const QList<Block*> old = program_->scripts;
+    if (!program_->readJSON(parsed.value, error)) return false;
+    if (owner_ == ScriptOwner::Runner) ProgramObj::deleteStacks(old);
+    problems_ = program_->instantiateFromJSON(Specs::commandsFor(model_));
+    runtime_->installProject();
+    return true;
+}
+
+QString ProjectRunner::projectText() const { return JsonUtil::stringify(*program_); }
+
+bool ProjectRunner::play() {
+    if (!Globals::bleIsConnect || !link()) return false;
+    link()->BleData.clear();
+    program_->allBlocksDo([](Block* b) { b->requestState = 0; });
+    if (commands_) sendData(commands_->runStartCommand());
+    runtime_->startGreenFlags();
+    startPending_ = true;
+    playedAt_ = FrameClock::shared().now();
+    if (onRunningChanged) onRunningChanged(true);
+    return true;
+}
+
+void ProjectRunner::stop() {
+    runtime_->stopAll();
+    startPending_ = false;
+    if (commands_) sendData(commands_->stopCommand());
+}
+
+void ProjectRunner::step() {
+    // Play's start fires in the first frame after it, before that frame's per-frame work.
+    if (FrameClock::shared().now() > playedAt_) startPending_ = false;
+    if (!Globals::bleIsConnect) {
+        runtime_->stopAll();
+        return;
+    }
+    runtime_->stepRuntime();
+    if (interp_->threadCount() == 0) runtime_->stopAll();
+}
+
+bool ProjectRunner::running() const { return startPending_ || interp_->threadCount() > 0; }
+
+Controller* ProjectRunner::link() const { return link_ ? link_ : Globals::bleControl; }
+
+void ProjectRunner::sendData(const QString& text) {
+    if (Controller* c = link()) c->writeCharacteristic(text);
+}
+
+void ProjectRunner::threadStarted() {
+    if (onRunningChanged) onRunningChanged(true);
+}
+
+void ProjectRunner::threadStoped() {
+    if (onRunningChanged && !startPending_) onRunningChanged(false);
+}

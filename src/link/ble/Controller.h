@@ -1,0 +1,131 @@
+#pragma once
+// The app's one BLE link to a robot. It asks for Bluetooth access, scans (automatically
+// connecting to a known module held close, or listing what it sees), connects and subscribes,
+// writes texts in 16-character chunks 60 ms apart and turns notification bytes back into reply
+// frames. Every change of link state goes out on Globals::dispatcher: "centralState",
+// "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect", "ReceiveData".
+//
+// It drives a BleCentral backend (the radio or the virtual robots) and owns it. All delays run
+// on the frame clock.
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QStringList>
+#include <deque>
+
+#include "link/ble/BleCentral.h"
+#include "base/EventDispatcher.h"
+#include "base/FrameClock.h"
+
+class Controller : public QObject {
+    Q_OBJECT
+public:
+    // The UUIDs of the serial service and its two characteristics for one module.
+    struct ServiceDescription {
+        QString service;
+        QString writeCharacteristic;
+        QString notifyCharacteristic;
+        bool operator==(const ServiceDescription&) const = default;
+    };
+
+    static constexpr int chunkLength = 16;
+    static constexpr qint64 chunkSpacingMs = 60;
+    // The serial modules take at most 20 bytes a write; a chunk of more (16 characters of
+    // Chinese are 48 bytes) goes as several writes in its frame.
+    static constexpr int maxWriteBytes = 20;
+
+    // Picks the default backend (BleBackend::create).
+    Controller();
+    // Drives `central` and takes ownership of it.
+    explicit Controller(BleCentral* central);
+    ~Controller() override;
+
+    BleCentral* central() const { return central_; }
+
+    void checkAndRequestAuthorisation();
+    // Installs the central-role listeners once; shows "BluetoothLE not supported" where BLE is missing.
+    void setup();
+    bool isSetup = false;
+    // Releases the backend's service and clears isSetup.
+    void dispose();
+    QString getPhoneBleState() const;
+
+    // true: connect by itself to a near, known module; false: announce devices for a list.
+    bool autoConnect = false;
+    void refreshScan();
+    void stopRefreshScan();
+    void scanForPeripherals();
+    void stopScan();
+
+    void connect_peripheral(const BleDevice& peripheral);
+    // Two seconds after an accepted attempt: with nothing connected, start over.
+    void ConnectCheak(const BleDevice& peripheral);
+    // Unsubscribes from the robot and disconnects it.
+    void disable();
+    // Sends a text to the robot in chunks; dropped while there is no link. Texts given in the
+    // same moment go out one after the other, each at its own 60 ms pace. From the connection
+    // report until the characteristics are discovered the link cannot write yet: texts wait.
+    void writeCharacteristic(const QString& str);
+
+    // "QX27", "HC" or "Unrecord", from the advertised name.
+    static QString cheakName(const QString& name);
+    static ServiceDescription serviceFor(const QString& moduleType, bool ios);
+    // Whether this build runs on iOS (short characteristic UUIDs there).
+    static bool runsOnIos();
+    // Distance estimated from a signal strength, in metres.
+    static double distanceFor(int rssi);
+    // Within 20 cm, the distance of automatic connection; false when the strength is unknown.
+    static bool isNear(int rssi);
+
+    const BleDevice& activeDevice() const { return active_; }
+    const ServiceDescription& serviceDescription() const { return service_; }
+    // Chunks waiting for their time (for tests).
+    int pendingChunks() const { return int(chunks_.size()); }
+
+    // Receive buffer of an unfinished reply frame; the coding screen empties it on Play.
+    QByteArray BleData;
+    // Devices already announced in list mode; the connection overlay empties it.
+    QStringList bleList;
+
+Q_SIGNALS:
+    // Every text handed to writeCharacteristic, before the link decides whether it goes out.
+    void writeRequested(const QString& text);
+    // A text taken for the robot (the link is up), as it was given.
+    void textSent(const QString& text);
+    // The inner text of a complete reply frame, just before it goes out as "ReceiveData".
+    void frameReceived(const QString& text);
+
+private:
+    void onDiscovered(const BleDevice& device, int rssi);
+    void onConnected(const BleDevice& device);
+    void onConnectionFailed(const BleDevice& device, const QString& error);
+    void onDisconnected(const BleDevice& device);
+    void onCentralState(const QString& state);
+    void onValueChanged(const BleDevice& device, const QByteArray& value);
+    void listenOnDevice();
+    void stopListeningOnDevice();
+    void clearActiveDevice();
+    // The characteristics are known: chunks may go out.
+    void startWriting();
+    void scheduleNextChunk();
+    void writeNextChunk();
+    void showPermissionMessage();
+    static void notify(const QString& message, bool isWarn);
+
+    BleCentral* central_ = nullptr;
+    ServiceDescription service_;
+    BleDevice active_;
+    bool canWrite_ = false;
+    QList<QMetaObject::Connection> centralLinks_;
+    QList<QMetaObject::Connection> deviceLinks_;
+    struct Chunk {
+        QList<QByteArray> packets;
+        qint64 due = 0;  // frame-clock time
+    };
+    std::deque<Chunk> chunks_;
+    FrameClock::Id chunkCall_ = 0;
+    FrameClock::Id autoConnectCall_ = 0;  // the automatic connection waiting its second
+    EventDispatcher::ListenerId startListener_ = 0;
+};

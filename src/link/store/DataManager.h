@@ -1,0 +1,94 @@
+#pragma once
+// The project store: the user's block projects in the SQLite file "Model.db" in the private
+// storage folder, one row per project. Opened once, on first use, and kept open; every
+// statement binds its values. Results say how an operation went (-1, false, an empty list);
+// the debug log has the detail, and saving tells the user through the notification dialog.
+//
+// Durability: the file is kept in WAL mode with synchronous FULL and every change is one
+// transaction, so a save that is cut off leaves the projects as they were before it. A file that
+// SQLite cannot read, or that belongs to another program, is never overwritten: it is moved aside
+// under a dated name, a fresh store takes its place and the user is told once. Reading never
+// writes.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "link/store/ProjectRow.h"
+
+class QSqlQuery;
+
+class DataManager final {
+public:
+    // How the store tells the user something; `then` runs once the message has been seen.
+    using Notifier = std::function<void(const QString& message, bool isWarn, std::function<void()> then)>;
+
+    static inline const QString FILE_NAME = QStringLiteral("Model.db");
+
+    // The one store, made on first use; its connection closes with the application object.
+    static DataManager& getInstance();
+    // Closes the store; the next getInstance() opens it again (tests, tools).
+    static void releaseInstance();
+    // Points the store at another file and closes the open one. Empty: "Model.db" in the
+    // private storage folder.
+    static void setStorePath(const QString& file);
+    static QString storePath();
+    // Replaces how the user is told (the notification dialog by default); empty restores it.
+    static void setNotifier(Notifier notifier);
+
+    ~DataManager();
+    DataManager(const DataManager&) = delete;
+    DataManager& operator=(const DataManager&) = delete;
+
+    // Inserts a project of obj.modelId with obj.json under projName: its new projectId, or -1.
+    int addProject(const ProjectRow& obj, const QString& projName);
+    // Replaces the text of project `id` with obj.json; false when it failed or there is no such
+    // project.
+    bool updateProject(const ProjectRow& obj, int id);
+    // Removes project `projectId`; true also when there was none.
+    bool deleteProject(int projectId);
+    // The projects of a model in ascending projectId; empty on failure.
+    QList<ProjectRow> getProjectByModelId(int modelId);
+    std::optional<ProjectRow> getProjectByProjectId(int projectId);
+    bool haveProject(int id);
+    // Whether projName is taken for the model by a project other than projId: only the first
+    // row first saved under that exact name counts.
+    bool haveProjectName(const QString& projName, int modelId, int projId);
+
+    // Whether the file could be opened and made a store (false before first use).
+    bool isOpen() const;
+
+    // What the user is told when the file was moved aside (in English; the dialog translates).
+    static QString damagedNotice();
+
+private:
+    DataManager();
+    bool open();
+    bool openFile(const QString& path);
+    void configure();
+    void closeConnection();
+    // Prepares sql, binds values in order and runs it; a failure is logged with `what`.
+    bool statement(const QString& sql, const QVariantList& values, const QString& what);
+    // News of the store itself (a file moved aside), told until the user has seen it once.
+    struct Notice {
+        QString text;
+        bool shown = false;
+        bool seen = false;
+    };
+    void tell(const QString& message, bool isWarn);
+    void tellPending();
+    static void showNotice(const std::shared_ptr<Notice>& notice);
+    template <class F>
+    auto operation(F&& body);
+
+    static std::unique_ptr<DataManager> instance_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> query_;  // the one statement, re-prepared for every operation
+    bool opened_ = false;
+    std::shared_ptr<Notice> notice_;
+};

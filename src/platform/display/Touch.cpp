@@ -1,8 +1,0 @@
-#include "platform/display/Touch.h"
-
-#include "platform/Event.h"
-
-const Touch* Touch::of(const Event& event) {
-    if (event.type != EVENT) return nullptr;
-    return static_cast<const Touch*>(event.data.constData());
-}

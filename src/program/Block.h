@@ -1,0 +1,206 @@
+#pragma once
+// One block of the language: a node of the program tree the interpreter runs, and, once shown,
+// a figure on the script canvas.
+//
+// Model and view are split. `Block` holds the program state only (op, spec, type, items and
+// slot values, links, flags, request state, reply, ID, the cached run operation) and needs no
+// scene, font or picture: the project reader and the command-line runner build and run blocks
+// headless. `BlockView` (a Node) is made on demand by `makeView()`; it owns the outline, the
+// label texts and the slot widgets, lays them out and mirrors every edit of the model. Edits
+// go through the model; a block without a view skips the display work.
+//
+// Ownership: a block owns what hangs on it (next block, both substacks, reporters in its
+// slots) and deletes them with itself. Whoever holds a top block (no parent block) owns it;
+// when a top block's view is destroyed (disposed with its pane), it takes the block with it.
+//
+// `x`/`y` are the block's place in its parent's units: kept by the model so a project can
+// store script positions; the view sets them for inner blocks during layout, and whoever moves
+// a top block's figure goes through BlockView::moveTo so both stay in step.
+//
+// A block registers with the drag manager when its figure is made: a headless block has
+// nothing to drag.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "program/BlockSpec.h"
+#include "program/Specs.h"
+
+class BlockArg;
+class BlockView;
+class Node;
+
+class Block {
+public:
+    // One item of the block's row, left to right: a text label, an icon, a slot, or a reporter
+    // block that sits where a slot was. `token` is "label", "icon" or the slot's template token;
+    // it survives a reporter taking the slot's place, so a fresh slot can be made when it leaves.
+    struct Item {
+        enum Kind { Label, Icon, Slot, Reporter };
+        Kind kind = Label;
+        QString text;  // label text or icon name
+        QString token;
+        BlockArg* slot = nullptr;
+        Block* block = nullptr;
+    };
+    // An argument item: a slot or a reporter block. The interpreter reads `args()`.
+    struct Arg {
+        BlockArg* slot = nullptr;
+        Block* block = nullptr;
+        bool isBlock() const { return block != nullptr; }
+    };
+    // The run operation the interpreter binds to this block on its first evaluation.
+    using OpFunction = std::function<QVariant(Block*)>;
+
+    static constexpr int kDefaultColor = 0xD00000;
+    static constexpr int kHeadless = -1;
+    static constexpr int kProcedureColor = Specs::procedureColor;
+    static constexpr int kParameterColor = Specs::parameterColor;
+
+    // Whether an op is a robot command of the current model; set by whoever makes the
+    // interpreter. Unset: no op is.
+    static inline std::function<bool(const QString& op)> isRobotCommand;
+
+    explicit Block(const QString& spec, const QString& type = QStringLiteral(" "), int color = kDefaultColor,
+                   const QString& op = QStringLiteral("0"), const QVariantList& defaults = {});
+    // A block of a table row, in its category's colour or the given one.
+    explicit Block(const BlockSpec& row);
+    Block(const BlockSpec& row, int color);
+    ~Block();
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+
+    // --- program state ---
+    QString spec;
+    QString type;
+    QString op;
+    OpFunction opFunction;
+    int parameterIndex = -1;
+    QStringList parameterNames;
+    QVariantList defaultArgValues;
+    bool warpProcFlag = false;
+    bool isHat = false;
+    bool isAsyncHat = false;
+    bool isReporter = false;
+    bool isTerminal = false;
+    bool isRequester = false;
+    bool forceAsync = false;
+    int requestState = 0;  // 0 idle, 1 sent, 2 answered (reply in `response`)
+    QVariant response;
+    quint32 ID = 0;
+    double x = 0, y = 0;
+
+    int color() const { return color_; }
+    bool headless() const { return color_ == kHeadless; }
+    bool hasLoopArrow() const;
+    bool isProcDef() const { return op == QLatin1String("procDef"); }
+
+    Block* nextBlock() const { return next_; }
+    Block* subStack1() const { return sub1_; }
+    Block* subStack2() const { return sub2_; }
+    Block* parentBlock() const { return parent_; }
+    // Whether the type's outline has a first / second mouth.
+    bool canHaveSubstack1() const;
+    bool canHaveSubstack2() const;
+
+    const QList<Item>& labelsAndArgs() const { return items_; }
+    const QList<Arg>& args() const { return args_; }
+    const QList<Arg>& normalizedArgs() const { return args_; }
+    int getNormalizedArgIndex(int ltrIndex) const { return ltrIndex; }
+    // Inline: the interpreter reads slots through it on every evaluation.
+    Arg getNormalizedArg(int ltrIndex) const {
+        return ltrIndex >= 0 && ltrIndex < args_.size() ? args_[ltrIndex] : Arg{};
+    }
+    // The value of argument i: a slot's value, or none for a reporter (which must be run).
+    QVariant argValue(int i) const;
+    // The template token of an item (slot or reporter) of this block; "" for a foreign one.
+    QString argType(const BlockArg* slot) const;
+    QString argType(const Block* reporter) const;
+    // The else label's text of an if-else block; empty for the others.
+    const QString& elseLabel() const { return elseLabel_; }
+
+    // --- building ---
+    void setSpec(const QString& newSpec, const QVariantList* defaults = nullptr);
+    void setArg(int i, const QVariant& value);
+    void setArg(int i, Block* reporter);
+    void setDefaults(const QVariantList& defaults);
+    // Rebuilds `args` from the items; a held reply of a requester is dropped.
+    void collectArgs();
+
+    // --- stacks ---
+    void insertBlock(Block* b);
+    void insertBlockAbove(Block* b);
+    void insertBlockAround(Block* b);
+    void insertBlockSub1(Block* b);
+    void insertBlockSub2(Block* b);
+    // Takes b off this block (next, substack or slot) without deleting it; the caller owns b.
+    void removeBlock(Block* b);
+    // Puts b in place of an item; a reporter that was there is set loose and returned (the
+    // caller owns it; with a view it is placed on `pane` beside the block).
+    Block* replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane = nullptr);
+    Block* replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane = nullptr);
+
+    Block* duplicate(bool forClone = false, bool forStage = false) const;
+    void allBlocksDo(const std::function<void(Block*)>& f);
+    Block* topBlock();
+    Block* bottomBlock();
+
+    bool isEmbeddedInProcHat() const;
+    bool isEmbeddedParameter() const;
+
+    // --- run highlight: a flag the view draws at paint time ---
+    bool runFeedback() const { return runFeedback_; }
+    void showRunFeedback();
+    void hideRunFeedback();
+
+    // --- view ---
+    BlockView* view() const;
+    // The block's view, made (with views for everything inside and below) on first use.
+    BlockView* makeView();
+    // Called by slots when what they show changed size.
+    void argSizeChanged();
+
+    // The class-wide text sizes of labels and slots and the items' vertical offset (kept by the
+    // view, which alone measures text).
+    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
+
+    // Splits a template into tokens, the way labels and slots are made from it.
+    static QStringList tokenize(const QString& spec);
+    // A label's text: backslashes dropped, the character after each kept.
+    static QString unescape(const QString& token);
+    static bool isIconName(const QString& name);
+
+private:
+    friend class BlockView;
+    void applyType(const QString& typeCode);
+    Item itemFor(const QString& token) const;
+    BlockArg* makeSlot(const QString& token) const;
+    void clearItems();
+    void adopt(Block* b);
+    void attachAt(Block*& link, Block* b);
+    // This block and what is inside it, without the blocks below.
+    Block* duplicateAlone() const;
+    void appendChain(Block* b, Block* chain);
+    void changedLayout();
+    // Whether b holds this block (or is it): attaching b here would make a loop.
+    bool wouldLoop(const Block* b) const;
+    void detachFromParent();
+    int itemIndexOf(const Block* b) const;
+    int itemIndexOf(const BlockArg* a) const;
+
+    int color_ = kDefaultColor;
+    QList<Item> items_;
+    QList<Arg> args_;
+    QString elseLabel_;
+    Block* next_ = nullptr;
+    Block* sub1_ = nullptr;
+    Block* sub2_ = nullptr;
+    Block* parent_ = nullptr;
+    bool runFeedback_ = false;
+    bool deleting_ = false;
+    QPointer<BlockView> view_;
+};

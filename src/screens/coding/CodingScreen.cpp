@@ -1,0 +1,494 @@
+#include "screens/coding/CodingScreen.h"
+
+#include <QLineEdit>
+#include <cmath>
+
+#include "link/ble/BleCentral.h"
+#include "link/ble/Controller.h"
+#include "program/Specs.h"
+#include "program/Block.h"
+#include "program/BlockArg.h"
+#include "display/blocks/BlockManual.h"
+#include "display/blocks/BlockMenu.h"
+#include "display/blocks/BlockType.h"
+#include "display/blocks/BlockView.h"
+#include "display/blocks/BlocksPanel.h"
+#include "display/blocks/ScriptsPanel.h"
+#include "display/blocks/TouchManage.h"
+#include "interpreter/BlockRuntime.h"
+#include "interpreter/Interpreter.h"
+#include "program/ProgramObj.h"
+#include "screens/menus/Menu.h"
+#include "display/stage/Image.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Touch.h"
+#include "display/ui/Button.h"
+#include "display/ui/PopUpManager.h"
+#include "display/ui/TextInput.h"
+#include "link/store/DataManager.h"
+#include "program/DemoProjects.h"
+#include "text/JsonUtil.h"
+#include "screens/coding/ProjectListPanel.h"
+#include "link/ProjectRunner.h"
+#include "screens/coding/VarNameDialog.h"
+#include "protocol/PrimObjectFactor.h"
+#include "display/ConnectPrompt.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "display/Notify.h"
+#include "display/TitleBar.h"
+#include "text/Translator.h"
+#include "screens/world/WorldOverlay.h"
+
+namespace {
+
+constexpr qreal kMargin = 8;     // design units between the screen's edge and a button
+constexpr qreal kColumnW = 80;   // the category column
+const QColor kCanvasColor("#282c42");
+
+const QString kNoBluetooth = Translator::noop(
+    "Bluetooth is not available, please restart the app to ensure that the Bluetooth location service is licensed, "
+    "or contact us for after-sales help.");
+const QString kDemoReadOnly = Translator::noop("The demonstration project cannot be modified.");
+const QString kNameIt = Translator::noop("Please name the project.");
+const QString kNameTaken = Translator::noop("Project name already exists.");
+const QString kUnsaved = Translator::noop("Your program has not been saved. Do you want to continue this operation?");
+const QString kAskDelete = Translator::noop("Are you sure to delete this project?");
+const QString kDeleteFailed = Translator::noop("Delete Failure!");
+const QString kUnreadable = Translator::noop("This project cannot be opened: its text is damaged.");
+const QString kNewProjectPrompt = Translator::noop("New Project");
+
+qreal u(qreal v) { return v * Globals::scale; }
+
+QString nameInText(const QString& json) {
+    const JsonUtil::Parsed p = JsonUtil::parse(json);
+    return p.ok() ? p.value.toObject().value(u"objName").toString() : QString();
+}
+
+bool bleSupported() {
+    const Controller* link = Globals::bleControl;
+    return !link || !link->central() || link->central()->isSupported();
+}
+
+}  // namespace
+
+// ' “ [ ] ` ~ ·
+const QString CodingScreen::REFUSED_NAME_CHARACTERS = QString::fromUtf8("'\u201C[]`~\u00B7");
+
+CodingScreen::CodingScreen() = default;
+
+CodingScreen::~CodingScreen() {
+    FrameClock::shared().cancel(frameId_);
+    if (CodingGlobal::getInstance().app == this) {
+        CodingGlobal::getInstance().app = nullptr;
+        TouchManage::getInstance().cancel();
+        BlockArg::userChanged = nullptr;
+        BlockMenu::variableNames = nullptr;
+    }
+    if (manual_) delete manual_.data();
+    if (varDialog_) PopUpManager::removePopUp(varDialog_, true);
+    // Threads point into the blocks: they go before the blocks do. The canvas's figures own the
+    // scripts and go with the screen.
+    runner_.reset();
+    releaseDiscarded();
+}
+
+ProgramObj* CodingScreen::programObj() const { return &runner_->program(); }
+Interpreter* CodingScreen::interp() const { return &runner_->interpreter(); }
+BlockRuntime* CodingScreen::runtime() const { return &runner_->runtime(); }
+
+void CodingScreen::init(qreal width, qreal height) {
+    Scene::init(width, height);
+    makeBackground();
+    const QString model = Globals::currentDevive;
+    runner_ = std::make_unique<ProjectRunner>(model, nullptr, ProjectRunner::ScriptOwner::Canvas);
+    // Program time is frame time: it pauses in the background, and tests step it. It stands
+    // still within a frame, so the 12 ms of work are counted in real milliseconds.
+    runner_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
+    runner_->interpreter().setBudgetClock(&Interpreter::realMSecs);
+    runner_->onRunningChanged = [this](bool running) { running ? threadStarted() : threadStoped(); };
+    Block::setFonts(10, 9, 0);
+    CodingGlobal::getInstance().app = this;
+    BlockArg::userChanged = [this] { setSaveNeeded(); };
+    BlockMenu::variableNames = [this] { return runtime()->allVarNames(); };
+
+    buildWorkArea();
+    buildTitleBar();
+    buildRunButtons();
+    list_ = new ProjectListPanel(height - u(TitleBar::kHeight), this);
+    list_->setXY(width, u(TitleBar::kHeight));
+    list_->setVisible(false);
+    list_->onAdd = [this] { onNewProject(); };
+    list_->onOpen = [this](int i) { openEntry(i); };
+    list_->onDelete = [this](int i) { deleteEntry(i); };
+    dragLayer_ = new Node(this);
+    dragLayer_->setScaleXY(Globals::scale);
+    dragLayer_->setName(QStringLiteral("dragLayer"));
+    scripts_->setDragSpace(dragLayer_);
+
+    InstallEmptyProject();
+    frameId_ = FrameClock::shared().onFrame([this] { step(); }, this);
+    modelId_ = DemoProjects::modelIdOf(model);
+    demoList_ = DemoProjects::forModel(model);
+
+    if (!bleSupported()) Notify::getInstance().showNotify(kNoBluetooth, true);
+    else if (!Globals::bleIsConnect) askConnect();
+}
+
+void CodingScreen::buildWorkArea() {
+    const qreal top = u(TitleBar::kHeight);
+    const qreal left = Globals::safeLeft;
+    const qreal canvasX = left + u(kColumnW);
+    auto* canvasBg = new Quad(_width - canvasX, _height - top, kCanvasColor, this);
+    canvasBg->setXY(canvasX, top);
+    canvasBg->setTouchable(false);
+    scripts_ = new ScriptsPanel(_width - canvasX, _height - top, this);
+    scripts_->setName(QStringLiteral("scripts"));
+    scripts_->setXY(canvasX, top);
+    scripts_->content()->setScaleXY(Globals::scale);
+    scripts_->onSaveNeeded = [this] { setSaveNeeded(); };
+    // A tap on the canvas (not a scroll, not a drag) puts the palette away.
+    auto downAt = std::make_shared<QPointF>();
+    scripts_->addEventListener(Touch::EVENT, [this, downAt](Event& e) {
+        const Touch* t = Touch::of(e);
+        if (!t) return;
+        if (t->phase == TouchPhase::Began) *downAt = t->global;
+        const QPointF d = t->global - *downAt;
+        if (t->phase == TouchPhase::Ended && std::abs(d.x()) < ScrollView::kDragThreshold &&
+            std::abs(d.y()) < ScrollView::kDragThreshold)
+            hideBlocks();
+    });
+
+    column_ = new BlockType(BlockType::pictureFrameFor(Globals::currentDevive), this);
+    column_->setXY(left, top);
+    column_->addEventListener(BlockType::SHOW_BLOCKS, [this](Event& e) { showCategory(e.data.toInt()); });
+    column_->select(-1);
+
+    bin_ = Globals::getImage(QStringLiteral("UI"), QStringLiteral("CodingBin"));
+    bin_->setName(QStringLiteral("bin"));
+    addChild(bin_);
+    bin_->setXY(left + (u(kColumnW) - bin_->width()) / 2, top + u(100));
+    bin_->setTouchable(false);
+    bin_->setVisible(false);
+
+    palette_ = new BlocksPanel(this);
+    palette_->setName(QStringLiteral("palette"));
+    palette_->setXY(canvasX, top);
+    palette_->setVisible(false);
+    palette_->setProgram(programObj());
+    palette_->onMakeVariable = [this] { ShowNameVar(); };
+    palette_->onSaveNeeded = [this] { setSaveNeeded(); };
+}
+
+void CodingScreen::buildTitleBar() {
+    auto* bar = new TitleBar(_width, Globals::currentDevive, this);
+    const qreal h = bar->barHeight();
+    auto add = [&](const QString& symbol, const QString& name, qreal x, void (CodingScreen::*flow)()) {
+        Button* b = Globals::getButton(QStringLiteral("UI"), symbol);
+        b->setName(name);
+        addChild(b);
+        b->setXY(x < 0 ? -x - b->width() : x, (h - b->height()) / 2);
+        b->addEventListener(Button::TRIGGERED, [this, flow](Event&) { (this->*flow)(); });
+        buttons_ << b;
+        return b;
+    };
+    Button* back = add(QStringLiteral("BackButton"), QStringLiteral("backBtn"), Globals::safeLeft + u(kMargin),
+                       &CodingScreen::onBack);
+    qreal right = _width - Globals::safeRight - u(kMargin);
+    Button* help = add(QStringLiteral("HelpButton"), QStringLiteral("helpBtn"), -right, &CodingScreen::showHelp);
+    right = help->x() - u(kMargin);
+    Button* list = add(QStringLiteral("ProjectListButton"), QStringLiteral("listBtn"), -right, &CodingScreen::toggleProjectList);
+    right = list->x() - u(kMargin);
+    Button* save = add(QStringLiteral("SaveButton"), QStringLiteral("saveBtn"), -right, &CodingScreen::saveProject);
+    unsavedMark_ = Globals::getImage(QStringLiteral("UI"), QStringLiteral("UnsavedMark"));
+    unsavedMark_->setName(QStringLiteral("unsavedMark"));
+    addChild(unsavedMark_);
+    unsavedMark_->setXY(save->x() + save->width() - unsavedMark_->width() * 0.8, save->y() - u(1));
+    unsavedMark_->setTouchable(false);
+    unsavedMark_->setVisible(false);
+
+    // As wide as the room left of the centred title allows, 150 at most.
+    const qreal fieldX = back->x() + back->width() + u(kMargin);
+    const qreal fieldW = std::min(u(150), _width / 2 - u(60) - fieldX);
+    nameField_ = new TextInput(fieldW, u(34), this);
+    nameField_->setName(QStringLiteral("nameField"));
+    nameField_->setFontSize(u(16));
+    nameField_->setPrompt(Translator::map(kNewProjectPrompt));
+    nameField_->setRestrict(QStringLiteral("^") + REFUSED_NAME_CHARACTERS);
+    nameField_->setXY(fieldX, (h - u(34)) / 2);
+    nameField_->addEventListener(TextInput::FOCUS_OUT, [this](Event&) { nameFieldDone(); });
+    // A finger anywhere else takes the keyboard away from the field, as on a phone.
+    addEventListener(Touch::EVENT, [this](Event& e) {
+        const Touch* t = Touch::of(e);
+        if (!t || t->phase != TouchPhase::Began || !nameField_->hasFocus()) return;
+        if (t->target && nameField_->containsNode(t->target)) return;
+        // A widget inside the scene is not always told that it lost the focus: finish here.
+        if (QLineEdit* edit = nameField_->lineEdit()) edit->clearFocus();
+        nameFieldDone();
+    });
+}
+
+void CodingScreen::buildRunButtons() {
+    Button* stop = Globals::getButton(QStringLiteral("UI"), QStringLiteral("StopButton"));
+    Button* play = Globals::getButton(QStringLiteral("UI"), QStringLiteral("PlayButton"));
+    stop->setName(QStringLiteral("stopBtn"));
+    play->setName(QStringLiteral("playBtn"));
+    for (Button* b : {play, stop}) {
+        addChild(b);
+        buttons_ << b;
+    }
+    // The corner stays free for the button that opens the window on the robot.
+    stop->setXY(_width - Globals::safeRight - WorldOverlay::cornerButtonReach() - u(kMargin) - stop->width(),
+                _height - u(kMargin) - stop->height());
+    play->setXY(stop->x() - u(kMargin) - play->width(), stop->y());
+    play->addEventListener(Button::TRIGGERED, [this](Event&) { onPlay(); });
+    stop->addEventListener(Button::TRIGGERED, [this](Event&) { onStop(); });
+}
+
+BlockManual* CodingScreen::manual() const { return manual_.data(); }
+VarNameDialog* CodingScreen::varNameDialog() const { return varDialog_.data(); }
+
+Button* CodingScreen::button(const QString& name) const {
+    for (Button* b : buttons_)
+        if (b->name() == name) return b;
+    return nullptr;
+}
+
+// --- the link and the run ---------------------------------------------------------------------
+
+void CodingScreen::sendData(const QString& text) { runner_->sendData(text); }
+
+void CodingScreen::threadStarted() { setPlayEnabled(false); }
+void CodingScreen::threadStoped() { setPlayEnabled(true); }
+
+void CodingScreen::setPlayEnabled(bool on) {
+    if (Button* play = button(QStringLiteral("playBtn"))) play->setEnabled(on);
+}
+
+void CodingScreen::step() {
+    if (leaving_) return;
+    if (!runner_->running()) releaseDiscarded();
+    runner_->step();
+}
+
+void CodingScreen::askConnect() { ConnectPrompt::show(); }
+
+void CodingScreen::onPlay() {
+    if (!Globals::bleIsConnect) {
+        askConnect();
+        return;
+    }
+    scripts_->saveScripts(false);  // the program runs what lies on the canvas
+    if (runner_->play()) setPlayEnabled(false);
+}
+
+void CodingScreen::onStop() {
+    runner_->stop();
+    setPlayEnabled(true);
+}
+
+void CodingScreen::onBack() {
+    unlessUnsaved([this] {
+        // A program left running would drive the robot on with nobody to stop it.
+        if (runner_->running()) onStop();
+        leaving_ = true;
+        FrameClock::shared().cancel(frameId_);
+        frameId_ = 0;
+        dispatchEventWith(Menu::SHOW_FUN, true, QStringLiteral("right"));
+    });
+}
+
+// --- the save mark, the bin, the palette ------------------------------------------------------
+
+void CodingScreen::setSaveNeeded() {
+    saveNeeded_ = true;
+    if (unsavedMark_) unsavedMark_->setVisible(true);
+}
+
+void CodingScreen::clearSaveNeed() {
+    saveNeeded_ = false;
+    if (unsavedMark_) unsavedMark_->setVisible(false);
+}
+
+Node* CodingScreen::deleArea() { return bin_; }
+
+void CodingScreen::showDeleteArea() {
+    bin_->setVisible(true);
+    addChild(bin_);
+    addChild(dragLayer_);
+}
+
+void CodingScreen::hideDeleteArea() { bin_->setVisible(false); }
+
+void CodingScreen::hideBlocks() { palette_->setVisible(false); }
+
+void CodingScreen::discardBlock(BlockView* stack) {
+    stack->removeFromParent();
+    stack->setVisible(false);
+    if (runner_ && runner_->running()) discarded_ << stack;
+    else delete stack->block();
+}
+
+void CodingScreen::releaseDiscarded() {
+    for (BlockView* v : std::as_const(discarded_)) delete v->block();
+    discarded_.clear();
+}
+
+void CodingScreen::showCategory(int id) {
+    addChild(palette_);
+    addChild(dragLayer_);
+    palette_->setVisible(true);
+    if (id == category_) return;
+    palette_->clearBlocks();
+    palette_->showBlocksForCategory(id);
+    category_ = id;
+}
+
+void CodingScreen::showHelp() {
+    if (manual_) return;
+    manual_ = new BlockManual(_width, _height, this);
+}
+
+void CodingScreen::ShowNameVar() {
+    if (varDialog_) return;
+    varDialog_ = new VarNameDialog;
+    varDialog_->onName = [this](const QString& name) { palette_->createVar(name); };
+    PopUpManager::addPopUp(varDialog_, true, true);
+    varDialog_->input()->setFocus();
+}
+
+// --- programs and projects --------------------------------------------------------------------
+
+void CodingScreen::installProgram() {
+    runtime()->installProject([this](ProgramObj* p) { showProgram(p); });
+}
+
+void CodingScreen::showProgram(ProgramObj* p) {
+    scripts_->viewScriptsFor(p);
+    clearSaveNeed();
+    // The Variate listing names the variables of the program shown: fill it afresh next time.
+    if (category_ == Specs::dataCategory) category_ = 100;
+}
+
+void CodingScreen::InstallEmptyProject() {
+    nameField_->setText(QString());
+    programObj()->clearScripts();
+    if (const BlockSpec* row = Specs::specForOp(Specs::currentCommands(), QStringLiteral("whenGreenFlag"))) {
+        auto* hat = new Block(*row);
+        hat->x = 40;
+        hat->y = 30;
+        programObj()->scripts << hat;
+    }
+    installProgram();
+    projectId_ = kNewProject;
+}
+
+bool CodingScreen::LoadProject(const QString& json) {
+    QString error;
+    if (!runner_->load(json, &error)) {
+        logger(this, "project not readable: {0}", error.left(200));
+        Notify::getInstance().showNotify(kUnreadable, true);
+        return false;
+    }
+    nameField_->setText(programObj()->objName);
+    if (QLineEdit* edit = nameField_->lineEdit()) edit->setCursorPosition(0);  // show the name from its start
+    showProgram(programObj());
+    return true;
+}
+
+void CodingScreen::nameFieldDone() { programObj()->objName = nameField_->text(); }
+
+void CodingScreen::saveProject() {
+    if (projectId_ == DemoProjects::kDemoId) {
+        Notify::getInstance().showNotify(kDemoReadOnly, true);
+        return;
+    }
+    if (nameField_->hasFocus() || !nameField_->text().isEmpty()) nameFieldDone();
+    const QString name = nameField_->text();
+    if (programObj()->objName == ProgramObj::UNNAMED || name.isEmpty()) {
+        Notify::getInstance().showNotify(kNameIt, true);
+        return;
+    }
+    DataManager& store = DataManager::getInstance();
+    if (store.haveProjectName(name, modelId_, projectId_)) {
+        Notify::getInstance().showNotify(kNameTaken, true);
+        return;
+    }
+    scripts_->saveScripts(false);
+    ProjectRow row;
+    row.modelId = modelId_;
+    row.json = runner_->projectText();
+    if (store.haveProject(projectId_)) store.updateProject(row, projectId_);
+    else projectId_ = store.addProject(row, programObj()->objName);
+    clearSaveNeed();
+}
+
+void CodingScreen::unlessUnsaved(const std::function<void()>& then) {
+    if (!saveNeeded_) {
+        then();
+        return;
+    }
+    Notify::getInstance().showNotify(kUnsaved, true, then, true);
+}
+
+void CodingScreen::onNewProject() {
+    if (listShown_) hideProjectList();
+    unlessUnsaved([this] { InstallEmptyProject(); });
+}
+
+void CodingScreen::toggleProjectList() {
+    if (listShown_) {
+        hideProjectList();
+        return;
+    }
+    QList<ProjectListPanel::Entry> entries;
+    for (const ProjectRow& demo : std::as_const(demoList_)) entries << ProjectListPanel::Entry{nameInText(demo.json), demo.projectId, true};
+    for (const ProjectRow& row : DataManager::getInstance().getProjectByModelId(modelId_))
+        entries << ProjectListPanel::Entry{nameInText(row.json), row.projectId, false};
+    list_->fill(entries);
+    listShown_ = true;
+    addChild(list_);
+    addChild(dragLayer_);
+    list_->setVisible(true);
+    list_->setX(_width);
+    list_->tweenTo(Node::Property::X, _width - Globals::safeRight - list_->panelWidth(), ProjectListPanel::kSlideSeconds,
+                   QEasingCurve::OutQuint);
+}
+
+void CodingScreen::hideProjectList() {
+    listShown_ = false;
+    list_->killTweens();
+    list_->setVisible(false);
+    list_->setX(_width);
+    list_->clearEntries();
+}
+
+void CodingScreen::openEntry(int index) {
+    if (index < 0 || index >= list_->count()) return;
+    const ProjectListPanel::Entry entry = list_->entry(index);
+    unlessUnsaved([this, entry] {
+        std::optional<ProjectRow> row;
+        if (entry.demo) {
+            for (const ProjectRow& demo : std::as_const(demoList_))
+                if (demo.projectId == entry.projectId) row = demo;
+        } else {
+            row = DataManager::getInstance().getProjectByProjectId(entry.projectId);
+        }
+        if (row && LoadProject(row->json)) projectId_ = entry.demo ? DemoProjects::kDemoId : row->projectId;
+        hideProjectList();
+    });
+}
+
+void CodingScreen::deleteEntry(int index) {
+    if (index < 0 || index >= list_->count() || list_->entry(index).demo) return;
+    const int id = list_->entry(index).projectId;
+    // A question, not a warning: the normal look, with Cancel.
+    Notify::getInstance().showNotify(kAskDelete, false, [this, id] {
+        if (!DataManager::getInstance().deleteProject(id)) {
+            Notify::getInstance().showNotify(kDeleteFailed, true);
+            return;
+        }
+        for (int i = 0; i < list_->count(); ++i)
+            if (!list_->entry(i).demo && list_->entry(i).projectId == id) list_->removeEntry(i);
+    }, true);
+}

@@ -1,0 +1,129 @@
+#include "screens/menus/FunMenu.h"
+
+#include "link/ble/Controller.h"
+#include "screens/menus/CardCarousel.h"
+#include "screens/menus/Menu.h"
+#include "display/stage/MovieClip.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
+#include "base/AppSettings.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "base/Preferences.h"
+#include "app/Root.h"
+#include "text/StringUtil.h"
+#include "display/TitleBar.h"
+#include "display/TouchUtil.h"
+#include "text/Translator.h"
+
+namespace {
+constexpr qreal kMargin = 8;  // design units between the screen's edge and a top button
+
+// Owners of one hardware edition must update the main board once; the later variant need not.
+const QString kTarvikTip = Translator::noop("Tip for the Tarvik 2.0: if its main-board program has never been updated, please download the latest tutorial from our website {0} and update the main board with the program from the tutorial's main-program folder. If you have a Tarvik 2.0 Plus, you can ignore this tip.");
+
+struct CardLook {
+    const char* symbol;
+    QString label;
+};
+
+CardLook lookOf(FunMenu::Function f) {
+    switch (f) {
+    case FunMenu::Function::Remote: return {"FunCardRemote", Translator::noop("Rocker Control")};
+    case FunMenu::Function::Program: return {"FunCardProgram", Translator::noop("Program")};
+    case FunMenu::Function::Diy: return {"FunCardDiy", Translator::noop("DIY Control")};
+    }
+    return {"", {}};
+}
+}  // namespace
+
+QList<FunMenu::Function> FunMenu::functionsOf(const QString& model) {
+    const bool programmable = model == Globals::tarvik || model == Globals::pimlo || model == Globals::Quillet;
+    if (programmable) return {Function::Remote, Function::Program, Function::Diy};
+    return {Function::Remote, Function::Diy};
+}
+
+QString FunMenu::eventOf(Function function) {
+    switch (function) {
+    case Function::Remote: return Menu::START_ROCKER;
+    case Function::Program: return Menu::SHOW_CODE;
+    case Function::Diy: return Menu::START_DIY;
+    }
+    return {};
+}
+
+QString FunMenu::tarvikTipText() { return StringUtil::substitute(Translator::map(kTarvikTip), AppSettings::makerWebsite()); }
+
+void FunMenu::init(qreal width, qreal height) {
+    Scene::init(width, height);
+    makeBackground();
+    buildCarousel();
+    addChild(new TitleBar(width, Globals::currentDevive));
+    buildTopButtons();
+
+    addEventListener(Root::BLUET_CONNECTED, [this](Event&) { connect_->gotoAndStop(1); });
+    addEventListener(Root::BLE_DISCONNECT, [this](Event&) { connect_->gotoAndStop(0); });
+
+    if (Globals::currentDevive == Globals::tarvik) showTarvikTip();
+}
+
+void FunMenu::buildTopButtons() {
+    const qreal s = Globals::scale;
+    const qreal bar = TitleBar::kHeight * s;
+
+    back_ = Globals::getButton("UI", "BackButton");
+    back_->setXY(Globals::safeLeft + kMargin * s, (bar - back_->height()) / 2);
+    addChild(back_);
+    back_->addEventListener(Button::TRIGGERED,
+                            [this](Event&) { dispatchEventWith(Menu::SHOW_MENU, true, QStringLiteral("right")); });
+
+    connect_ = Globals::getClip("UI", "ConnectClip");
+    connect_->gotoAndStop(Globals::bleIsConnect ? 1 : 0);
+    connect_->setXY(_width - Globals::safeRight - kMargin * s - connect_->width(), (bar - connect_->height()) / 2);
+    addChild(connect_);
+    connect_->addEventListener(Touch::EVENT, [this](Event& e) {
+        if (TouchUtil::isClick(e)) onConnectTap();
+    });
+}
+
+void FunMenu::buildCarousel() {
+    const qreal top = TitleBar::kHeight * Globals::scale;
+    functions_ = functionsOf(Globals::currentDevive);
+    carousel_ = new CardCarousel(_width, _height - top, this);
+    carousel_->setY(top);
+    for (Function f : std::as_const(functions_)) {
+        const CardLook look = lookOf(f);
+        Node* card = Globals::getSprite("UI", QString::fromLatin1(look.symbol));
+        card->setName(QString::fromLatin1(look.symbol));
+        if (auto* label = qobject_cast<TextField*>(card->getChildByName("label")))
+            label->setText(Translator::map(look.label));
+        if (auto* picture = qobject_cast<MovieClip*>(card->getChildByName("mc")))
+            picture->gotoAndStop(Globals::currentDevive);
+        carousel_->addCard(card);
+    }
+    carousel_->start();
+    carousel_->addEventListener(CardCarousel::OPEN_CARD, [this](Event& e) {
+        const int index = e.data.toInt();
+        if (index < 0 || index >= functions_.size()) return;
+        dispatchEventWith(eventOf(functions_[index]), true, QStringLiteral("left"));
+    });
+}
+
+void FunMenu::onConnectTap() {
+    Controller* ble = Globals::bleControl;
+    if (!ble) return;
+    if (ble->getPhoneBleState() == QLatin1String("off")) {
+        Notify::getInstance().showNotify("Please turn on Bluetooth");
+    } else if (!Globals::bleIsConnect) {
+        Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
+    } else {
+        // The button follows when the controller reports the disconnection.
+        ble->disable();
+    }
+}
+
+void FunMenu::showTarvikTip() {
+    if (!Preferences::tarvikTip()) return;  // absent, it is stored as true first
+    Notify::getInstance().showNotify(tarvikTipText(), false, {}, false, {}, true,
+                                     [](bool checked) { Preferences::setTarvikTip(!checked); });
+}

@@ -1,0 +1,156 @@
+#include "screens/remote/RemoteScreen.h"
+
+#include "link/ble/Controller.h"
+#include "base/FrameClock.h"
+#include "display/stage/Image.h"
+#include "display/stage/MovieClip.h"
+#include "display/ui/Button.h"
+#include "display/ConnectPrompt.h"
+#include "screens/remote/JoyStick.h"
+#include "screens/remote/RemoteControl.h"
+#include "screens/remote/RemoteTitle.h"
+#include "display/Globals.h"
+#include "text/Translator.h"
+
+RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
+    addEventListener(ADDED_TO_STAGE, [this](Event&) {
+        if (built_) return;
+        built_ = true;
+        build();
+    });
+}
+
+RemoteScreen::~RemoteScreen() { delete joystick_.data(); }
+
+qreal RemoteScreen::tabletScale() { return Globals::isTablet() ? 0.8 : 1.0; }
+
+qreal RemoteScreen::u(qreal designUnits) { return designUnits * Globals::scale; }
+qreal RemoteScreen::screenWidth() const { return Globals::ScreenWidth; }
+qreal RemoteScreen::screenHeight() const { return Globals::ScreenHeight; }
+qreal RemoteScreen::leftEdge() const { return Globals::safeLeft + u(14); }
+qreal RemoteScreen::rightEdge() const { return screenWidth() - Globals::safeRight - u(14); }
+
+void RemoteScreen::makeBackground(const QString& symbol, Fit fit) {
+    Image* bg = Globals::getImage_noScale("UI", symbol);
+    const QSizeF size = bg->boundingRect().size();
+    if (!size.isEmpty()) {
+        const qreal k = fit == Fit::Height
+                            ? screenHeight() / size.height()
+                            : std::max(screenWidth() / size.width(), screenHeight() / size.height());
+        bg->setScaleXY(k);
+        bg->setXY((screenWidth() - size.width() * k) / 2, (screenHeight() - size.height() * k) / 2);
+    }
+    bg->setTouchable(false);
+    bg->setName("background");
+    addChildAt(bg, 0);
+}
+
+void RemoteScreen::makeChrome() {
+    auto* title = new RemoteTitle(model_, this);
+    title->setName("title");
+    title->setXY((screenWidth() - title->width()) / 2, u(10));
+
+    backBtn_ = Globals::getButton("UI", "BackButton");
+    backBtn_->setName("backBtn");
+    backBtn_->setXY(leftEdge(), u(10));
+    addChild(backBtn_);
+    listen(backBtn_, [this](Button*) {
+        Event e(Button::TRIGGERED);
+        backHandle(e);
+    });
+}
+
+void RemoteScreen::listen(Button* button, std::function<void(Button*)> handler) {
+    QPointer<Button> b(button);
+    const quint64 id = button->addEventListener(Button::TRIGGERED, [b, handler](Event& e) {
+        // Only the button's own trigger, not one bubbling up from inside it.
+        if (b && e.target == b.data()) handler(b.data());
+    });
+    buttonListeners_ << qMakePair(b, id);
+}
+
+Button* RemoteScreen::makeButton(const QString& symbol, const QString& name, const QString& caption, Node* parent,
+                                 qreal x, qreal y, std::function<void(Button*)> handler) {
+    Button* b = Globals::getButton("UI", symbol);
+    b->setName(name);
+    if (!caption.isEmpty()) b->setText(Translator::map(caption));
+    b->setXY(x, y);
+    parent->addChild(b);
+    if (handler) listen(b, std::move(handler));
+    return b;
+}
+
+Node* RemoteScreen::makeJoystick(const QString& baseSymbol, qreal x, qreal y, std::function<void()> resetStickCall,
+                                 std::function<void()> cheakAngleFun) {
+    joystickGroup_ = new Node(this);
+    joystickGroup_->setName("joystickGroup");
+    Image* base = Globals::getImage("UI", baseSymbol);
+    base->setName("holder");
+    Image* knob = Globals::getImage("UI", "JoystickKnob");
+    knob->setName("stick");
+    joystickGroup_->addChild(base);
+    joystickGroup_->addChild(knob);
+    joystickGroup_->setScaleXY(tabletScale());
+    joystickGroup_->setXY(x, y);
+    joystick_ = new JoyStick(base, knob, std::move(resetStickCall), std::move(cheakAngleFun));
+    return joystickGroup_;
+}
+
+MovieClip* RemoteScreen::makeClip(const QString& symbol, Node* parent, qreal x, qreal y) {
+    MovieClip* clip = Globals::getClip("UI", symbol);
+    clip->setName(symbol);
+    clip->gotoAndStop(0);
+    clip->setTouchable(false);
+    clip->setXY(x, y);
+    parent->addChild(clip);
+    return clip;
+}
+
+bool RemoteScreen::connected() { return Globals::bleIsConnect; }
+
+void RemoteScreen::send(const QString& text) {
+    if (connected()) {
+        sendUnchecked(text);
+    } else {
+        ConnectPrompt::show();
+    }
+}
+
+void RemoteScreen::sendLater(const QString& text, double seconds) {
+    if (!connected()) {
+        ConnectPrompt::show();
+        return;
+    }
+    FrameClock::shared().callLater(seconds, [text] { sendUnchecked(text); }, this);
+}
+
+void RemoteScreen::sendUnchecked(const QString& text) {
+    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(text);
+}
+
+void RemoteScreen::backHandle(Event&) {
+    if (Node* scene = parentNode()) scene->dispatchEventWith(RemoteControl::UI_DESTROY_REMOTE);
+    removeEventListeners();
+}
+
+void RemoteScreen::removeHandle() {
+    for (const auto& [b, id] : std::as_const(buttonListeners_))
+        if (b) b->removeEventListener(id);
+    buttonListeners_.clear();
+    if (joystick_) joystick_->dispose();
+    joystick_ = nullptr;
+}
+
+Node* RemoteScreen::part(const QString& name) const {
+    QList<const Node*> todo{this};
+    while (!todo.isEmpty()) {
+        const Node* n = todo.takeFirst();
+        for (Node* c : n->children()) {
+            if (c->name() == name) return c;
+            todo << c;
+        }
+    }
+    return nullptr;
+}
+
+Button* RemoteScreen::button(const QString& name) const { return qobject_cast<Button*>(part(name)); }

@@ -1,0 +1,85 @@
+#pragma once
+// What the five remote screens share: a full-screen container that builds itself when it is
+// added to the display tree, the backdrop, the title picture and the back button, and the
+// three ways a screen sends:
+//   send(text)          while a robot is connected writes at once, else shows the connect prompt;
+//   sendLater(text, s)  the same test at once, the write `s` seconds later on the frame clock;
+//   sendUnchecked(text) writes without the test (the link drops it while nothing is connected).
+//
+// Back dispatches "ui_destroy_remote" on the parent scene and drops the screen's own listeners;
+// the scene then calls removeHandle(), which every screen extends to stop its timers, frame
+// handler and button handling and to dispose its joystick.
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <functional>
+
+#include "display/stage/Node.h"
+#include "screens/remote/JoyStick.h"
+
+class Button;
+class Image;
+class MovieClip;
+
+class RemoteScreen : public Node {
+    Q_OBJECT
+public:
+    explicit RemoteScreen(QString model);
+    ~RemoteScreen() override;
+
+    const QString& model() const { return model_; }
+    bool built() const { return built_; }
+
+    virtual void removeHandle();
+    void backHandle(Event& event);
+
+    // The first node of that name inside the screen (for tests and screenshots).
+    Node* part(const QString& name) const;
+    Button* button(const QString& name) const;
+    JoyStick* joyStick() const { return joystick_; }
+
+    // Drawn smaller on tablets.
+    static qreal tabletScale();
+
+protected:
+    // Builds the whole screen; called once, when the screen is first on the display tree.
+    virtual void build() = 0;
+
+    // Backdrop covering the screen, or scaled to its height and centred.
+    enum class Fit { Cover, Height };
+    void makeBackground(const QString& symbol, Fit fit = Fit::Cover);
+    void makeChrome();
+
+    // A button of the sheet, named `name`, with its caption (an English text, shown translated;
+    // empty keeps the sheet's), at (x, y) in `parent`, listened to until removeHandle.
+    Button* makeButton(const QString& symbol, const QString& name, const QString& caption, Node* parent, qreal x,
+                       qreal y, std::function<void(Button*)> handler);
+    void listen(Button* button, std::function<void(Button*)> handler);
+
+    // The joystick on its base inside a group at (x, y), drawn at `groupScale`.
+    Node* makeJoystick(const QString& baseSymbol, qreal x, qreal y, std::function<void()> resetStickCall,
+                       std::function<void()> cheakAngleFun);
+    MovieClip* makeClip(const QString& symbol, Node* parent, qreal x, qreal y);
+
+    void send(const QString& text);
+    void sendLater(const QString& text, double seconds);
+    static void sendUnchecked(const QString& text);
+    static bool connected();
+
+    // Stage units of a length in design units.
+    static qreal u(qreal designUnits);
+    qreal screenWidth() const;
+    qreal screenHeight() const;
+    qreal leftEdge() const;
+    qreal rightEdge() const;
+
+    QPointer<JoyStick> joystick_;
+    Node* joystickGroup_ = nullptr;
+    Button* backBtn_ = nullptr;
+
+private:
+    QString model_;
+    bool built_ = false;
+    QList<QPair<QPointer<Button>, quint64>> buttonListeners_;
+};

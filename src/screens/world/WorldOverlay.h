@@ -1,0 +1,65 @@
+#pragma once
+// The layer above every scene that lets the user watch the robot: while a robot is connected a
+// small round button sits in the screen's bottom right corner, and it opens and closes the
+// picture-in-picture panel (WorldPanel). The layer itself takes no touches: only the button and
+// the open panel do, so the scene below keeps every touch elsewhere. It keeps the message log of
+// the whole run, whether the panel is open or not.
+//
+// Closed, it does nothing per frame. Open on the world tab it registers one frame handler, which
+// goes again when the panel closes or turns to the log.
+
+#include <QPointer>
+
+#include "base/FrameClock.h"
+#include "display/stage/Node.h"
+#include "link/MessageLog.h"
+
+class Button;
+class Stage;
+class Controller;
+class VirtualRobot;
+class WorldPanel;
+
+class WorldOverlay final : public Node {
+    Q_OBJECT
+public:
+    // Logs the app's link controller (Globals::bleControl), and the one that replaces it.
+    explicit WorldOverlay(Node* parent = nullptr);
+    ~WorldOverlay() override;
+
+    // The layer on `stage`'s app layer, or null.
+    static WorldOverlay* of(const Stage* stage);
+
+    MessageLog& log() { return log_; }
+    Button* openButton() const { return open_; }
+    // The panel, once it has been opened.
+    WorldPanel* panel() const { return panel_; }
+    bool isOpen() const;
+    bool ticking() const { return frameId_ != 0; }
+
+    void open();
+    void close();
+
+    // How far from the screen's right edge (safe area apart) the corner button reaches: a scene
+    // with controls along the bottom edge keeps them left of it.
+    static qreal cornerButtonReach();
+
+private:
+    void build();
+    void linkChanged(bool up);
+    void updateTicking();
+    // Where the panel first opens: the place of `size` that covers least of the scene's controls.
+    QPointF firstSpot(QSizeF size) const;
+    // The connected virtual robot, or null with a real robot (or none).
+    VirtualRobot* connectedRobot() const;
+
+    // Follows Globals::bleControl, which may be replaced while the app runs.
+    void watchLink();
+
+    QPointer<Controller> link_;
+    MessageLog log_;
+    Button* open_ = nullptr;
+    WorldPanel* panel_ = nullptr;
+    FrameClock::Id frameId_ = 0;
+    QList<EventDispatcher::ListenerId> listeners_;
+};

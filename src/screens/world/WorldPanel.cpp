@@ -1,0 +1,224 @@
+#include "screens/world/WorldPanel.h"
+
+#include <algorithm>
+
+#include "base/Platform.h"
+#include "display/stage/Image.h"
+#include "display/stage/Quad.h"
+#include "display/stage/Scale9Image.h"
+#include "display/stage/TextField.h"
+#include "display/stage/Touch.h"
+#include "display/ui/Button.h"
+#include "display/Globals.h"
+#include "base/Logger.h"
+#include "display/Notify.h"
+#include "text/Translator.h"
+#include "link/robots/AutoPilot.h"
+#include "link/robots/VirtualRobot.h"
+#include "screens/world/LogView.h"
+#include "link/MessageLog.h"
+#include "screens/world/WorldView.h"
+
+namespace {
+const QColor kNavy(0x22, 0x33, 0x5c);
+const QColor kSecondary(0x4a, 0x5a, 0x78);
+const QColor kDeepBlue(0x17, 0x66, 0xc4);
+constexpr qreal kTabStep = 78;  // design units from one tab to the next
+
+// The caption of a mode the robot runs by itself, as its remote button reads.
+QString modeCaption(const QString& mode) {
+    if (mode == QLatin1String("avoid")) return Translator::map("Avoid");
+    if (mode == QLatin1String("tracking")) return Translator::map("Tracking");
+    if (mode == QLatin1String("follow")) return Translator::map("Follow");
+    if (mode == QLatin1String("second follow")) return Translator::map("Follow 2");
+    if (mode == QLatin1String("explore")) return Translator::map("Explore");
+    return {};
+}
+}  // namespace
+
+WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) {
+    const qreal s = Globals::scale;
+    w_ = std::round(std::max(Globals::ScreenWidth * 0.36, 220 * s));
+    titleH_ = 34 * s;
+    const qreal pad = 8 * s, rowH = 30 * s;
+    const qreal contentW = w_ - 2 * pad, contentH = std::round(contentW * 0.62);
+    h_ = titleH_ + pad + contentH + 4 * s + rowH + pad;
+
+    back_ = Globals::getS9_noScale("UI", "PanelBackground");
+    back_->setSize(w_, h_);
+    addChild(back_);
+    title_ = Globals::getS9_noScale("UI", "PanelTitleBar");
+    title_->setSize(w_, titleH_);
+    title_->addEventListener(Touch::EVENT, [this](Event& e) { onTitleTouch(e); });
+    addChild(title_);
+
+    worldTab_ = makeTab(Translator::map("World"));
+    logTab_ = makeTab(Translator::map("Log"));
+    // showRobot() puts the log tab beside the world tab, or in its place.
+    worldTab_->setXY(10 * s, 6 * s);
+    logTab_->setY(6 * s);
+    worldTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::World); });
+    logTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::Log); });
+
+    close_ = Globals::getButton("UI", "CloseButton");
+    close_->setScaleXY(0.6 * s);
+    close_->setXY(w_ - 32 * s, 3 * s);
+    close_->addEventListener(Button::TRIGGERED, [this](Event&) {
+        if (closed_) closed_();
+    });
+    addChild(close_);
+
+    const qreal top = titleH_ + pad;
+    world_ = new WorldView(contentW, contentH, this);
+    world_->setXY(pad, top);
+    logView_ = new LogView(log_, contentW, contentH, this);
+    logView_->setXY(pad, top);
+    logView_->addEventListener(LogView::PAUSE_CHANGE, [this](Event&) { refreshLogStatus(); });
+    connect(log_, &MessageLog::lineAdded, this, [this] {
+        if (logRow_->isVisible()) refreshLogStatus();
+    });
+
+    const qreal rowY = top + contentH + 4 * s;
+    worldRow_ = new Node(this);
+    worldRow_->setXY(pad, rowY);
+    reset_ = makeTool("WorldResetBtn", 0, 0, worldRow_);
+    reset_->addEventListener(Button::TRIGGERED, [this](Event&) {
+        VirtualRobot* robot = world_->robot();
+        if (!robot) return;
+        const World::Pose start = World::startPose();
+        robot->state().place(start.x, start.y, start.heading, FrameClock::shared().now());
+        world_->refresh();
+    });
+    TextFormat info{QString(), 11 * s, kNavy, true, Qt::AlignLeft | Qt::AlignVCenter};
+    distanceText_ = new TextField(contentW * 0.55, rowH, QString(), info, worldRow_);
+    distanceText_->setWordWrap(false);
+    distanceText_->setX(36 * s);
+    info.align = Qt::AlignRight | Qt::AlignVCenter;
+    info.color = QColor(0x6b, 0x4f, 0xd1);
+    modeText_ = new TextField(contentW * 0.45 - 40 * s, rowH, QString(), info, worldRow_);
+    modeText_->setWordWrap(false);
+    modeText_->setX(contentW - modeText_->boundingRect().width());
+
+    logRow_ = new Node(this);
+    logRow_->setXY(pad, rowY);
+    pause_ = makeTool("WorldPauseBtn", 0, 0, logRow_);
+    pause_->addEventListener(Button::TRIGGERED, [this](Event&) { logView_->setPaused(!logView_->paused()); });
+    export_ = makeTool("WorldExportBtn", 34 * s, 0, logRow_);
+    export_->addEventListener(Button::TRIGGERED, [this](Event&) { exportLog(); });
+    info.align = Qt::AlignRight | Qt::AlignVCenter;
+    info.color = kSecondary;
+    info.bold = false;
+    logStatus_ = new TextField(contentW - 72 * s, rowH, QString(), info, logRow_);
+    logStatus_->setWordWrap(false);
+    logStatus_->setX(72 * s);
+
+    showRobot(nullptr);
+}
+
+Button* WorldPanel::makeTab(const QString& text) {
+    const qreal s = Globals::scale;
+    const qreal tw = 72 * s, th = 22 * s;
+    auto* up = new Quad(tw, th, QColor(255, 255, 255, 46));
+    up->setCornerRadius(th / 2);
+    auto* selected = new Quad(tw, th, Qt::white);
+    selected->setCornerRadius(th / 2);
+    auto* b = new Button(up, nullptr, selected);
+    auto* label = new TextField(tw - 8 * s, th, text, TextFormat{QString(), 12 * s, Qt::white, true, Qt::AlignCenter});
+    label->setWordWrap(false);
+    label->setX(4 * s);
+    b->setLabel(label);
+    addChild(b);
+    return b;
+}
+
+Button* WorldPanel::makeTool(const QString& symbol, qreal x, qreal y, Node* row) {
+    Button* b = Globals::getButton("UI", symbol);
+    b->setScaleXY(0.45 * Globals::scale);
+    b->setXY(x, y);
+    row->addChild(b);
+    return b;
+}
+
+bool WorldPanel::hasWorld() const { return world_->robot() != nullptr; }
+
+void WorldPanel::showRobot(VirtualRobot* robot) {
+    world_->setRobot(robot);
+    worldTab_->setVisible(robot != nullptr);
+    // A real robot has only the log: its tab takes the first place.
+    logTab_->setX(robot ? worldTab_->x() + kTabStep * Globals::scale : worldTab_->x());
+    shownDistance_ = -1;
+    shownMode_.clear();
+    setTab(robot ? Tab::World : Tab::Log);
+}
+
+void WorldPanel::setTab(Tab tab) {
+    if (tab == Tab::World && !hasWorld()) tab = Tab::Log;
+    const bool changed = tab != tab_;
+    tab_ = tab;
+    refreshTabs();
+    if (tab_ == Tab::World) tick();
+    else refreshLogStatus();
+    if (changed && tabChanged_) tabChanged_();
+}
+
+void WorldPanel::refreshTabs() {
+    const bool world = tab_ == Tab::World;
+    world_->setVisible(world);
+    worldRow_->setVisible(world);
+    logView_->setVisible(!world);
+    logRow_->setVisible(!world);
+    for (Button* b : {worldTab_, logTab_}) {
+        const bool on = (b == worldTab_) == world;
+        b->setSelected(on);
+        if (b->label()) b->label()->setColor(on ? kDeepBlue : QColor(Qt::white));
+    }
+    if (!world) logView_->update();
+}
+
+void WorldPanel::tick() {
+    if (tab_ != Tab::World || !world_->robot()) return;
+    world_->refresh();
+    const int d = world_->shownDistanceCm();
+    if (d != shownDistance_) {
+        shownDistance_ = d;
+        distanceText_->setText(Translator::map("Distance ahead: {cm} cm", {{"cm", QString::number(d)}}));
+    }
+    const QString mode = world_->robot()->state().mode;
+    if (mode != shownMode_) {
+        shownMode_ = mode;
+        modeText_->setText(modeCaption(mode));
+    }
+}
+
+void WorldPanel::refreshLogStatus() {
+    if (logView_->paused() != pausedLook_) {
+        pausedLook_ = logView_->paused();
+        // The symbol's own icon sits at (12, 13) on the face; the swapped one takes its place.
+        Image* icon = Globals::getImage_noScale("UI", pausedLook_ ? "WorldIconPlay" : "WorldIconPause");
+        icon->setXY(12, 13);
+        pause_->setIcon(icon);
+    }
+    const QString text = logView_->paused()
+                             ? Translator::map("Paused")
+                             : Translator::map("{count} messages", {{"count", QString::number(log_->lines().size())}});
+    if (logStatus_->text() != text) logStatus_->setText(text);
+}
+
+void WorldPanel::exportLog() {
+    const QString path = log_->exportTo(Platform::documentsDir());
+    if (!Notify::canShow()) return;
+    if (path.isEmpty()) Notify::getInstance().showNotify(Translator::map("The message log could not be saved."), true);
+    else Notify::getInstance().showNotify(Translator::map("The message log was saved as {path}", {{"path", path}}));
+}
+
+void WorldPanel::moveTo(QPointF p) {
+    const qreal keep = 60 * Globals::scale;
+    setXY(std::clamp(p.x(), keep - w_, Globals::ScreenWidth - keep), std::clamp(p.y(), 0.0, Globals::ScreenHeight - titleH_));
+}
+
+void WorldPanel::onTitleTouch(Event& e) {
+    const Touch* t = Touch::of(e);
+    if (!t) return;
+    if (t->phase == TouchPhase::Began) grabbed_ = t->global - pos();
+    else if (t->phase == TouchPhase::Moved) moveTo(t->global - grabbed_);
+}

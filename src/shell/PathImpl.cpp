@@ -1,5 +1,0 @@
-#include "shell/PathImpl.h"
-
-PathImpl::PathImpl(QString installDir) : root_(std::move(installDir)) {
-    while (root_.size() > 1 && root_.endsWith('/')) root_.chop(1);
-}
