@@ -11,7 +11,7 @@ class BleBackend final {
 public:
     enum class Kind { Automatic, Radio, Virtual };
 
-    // What Controller() uses; main sets it from the command line.
+    // What the app uses when nothing chose a backend; main sets it from the command line.
     static inline Kind preferred = Kind::Automatic;
 
     // Automatic resolved against this machine.

@@ -16,7 +16,10 @@
 #include "base/Logger.h"
 #include "base/PathImpl.h"
 #include "display/ProgressBar.h"
+#include "app/BleBackend.h"
 #include "app/Root.h"
+#include "app/Scenes.h"
+#include "link/ble/Controller.h"
 #include "display/ScreenSetup.h"
 #include "screens/world/WorldOverlay.h"
 
@@ -35,9 +38,12 @@ BrivelBleTool::~BrivelBleTool() = default;
 
 void BrivelBleTool::begin() {
     if (state_ != State::NotInitialised) return;
+    // The link's backend is chosen here unless the command line or a test chose it already.
+    if (!Globals::makeController) Globals::makeController = [] { return new Controller(BleBackend::create()); };
     Globals::initialize(this, [] { Globals::PATH = new PathImpl(Platform::installDir()); });
     startDisplay();
     // The display's root is ready at once here.
+    Scenes::registerAll();
     root_ = new Root;
     stage_->appLayer()->addChild(root_);
     // Above every scene and overlay of Root: the robot's world and the message log.

@@ -2,25 +2,14 @@
 
 #include "screens/connection/BleConnecting.h"
 #include "display/blocks/BlockMenu.h"
-#include "screens/menus/FunMenu.h"
-#include "screens/menus/Menu.h"
 #include "display/stage/Stage.h"
-#include "screens/coding/CodingScreen.h"
-#include "screens/remote/RemoteControl.h"
-#include "screens/diy/DiyControl.h"
 #include "display/Globals.h"
 #include "base/Logger.h"
 #include "display/Scene.h"
 #include "text/Translator.h"
 
 QHash<QString, Root::SceneFactory>& Root::factories() {
-    static QHash<QString, SceneFactory> f{
-        {"Menu", [] { return new Menu; }},
-        {"FunMenu", [] { return new FunMenu; }},
-        {"RemoteControl", [] { return new RemoteControl; }},
-        {"DiyControl", [] { return new DiyControl; }},
-        {"CodingScreen", [] { return new CodingScreen; }},
-    };
+    static QHash<QString, SceneFactory> f;
     return f;
 }
 
@@ -29,11 +18,11 @@ void Root::registerScene(const QString& kind, SceneFactory factory) { factories(
 Root::Root() {
     // The asset sheet's clips run on the frame clock, which this root's frames drive.
     logger(this, "root created");
-    const QList<QPair<QString, QString>> navigation{{Menu::START_ROCKER, "RemoteControl"},
-                                                    {Menu::START_DIY, "DiyControl"},
-                                                    {Menu::SHOW_FUN, "FunMenu"},
-                                                    {Menu::SHOW_MENU, "Menu"},
-                                                    {Menu::SHOW_CODE, "CodingScreen"}};
+    const QList<QPair<QString, QString>> navigation{{EventNames::startRocker, "RemoteControl"},
+                                                    {EventNames::startDiy, "DiyControl"},
+                                                    {EventNames::showFun, "FunMenu"},
+                                                    {EventNames::showMenu, "Menu"},
+                                                    {EventNames::showCode, "CodingScreen"}};
     for (const auto& [event, kind] : navigation) {
         addEventListener(event, [this, kind = kind](Event& e) { showScene(kind, e.data.toString()); });
     }

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "screens/connection/BleConnecting.h"
+#include "base/EventNames.h"
 #include "display/blocks/BlockMenu.h"
 #include "display/stage/Node.h"
 #include "display/Scene.h"
@@ -18,12 +19,12 @@
 class Root : public Node {
     Q_OBJECT
 public:
-    static inline const QString START_APP = QStringLiteral("startApp");
-    static inline const QString SHOW_CONNECTING = QStringLiteral("showConnecting");
-    static inline const QString HIDE_CONNECTING = QStringLiteral("hideConnecting");
-    static inline const QString SHOW_BLOCKMENU = QStringLiteral("showBlockmenu");
-    static inline const QString BLUET_CONNECTED = QStringLiteral("blueTConnected");
-    static inline const QString BLE_DISCONNECT = QStringLiteral("BleDisconnect");
+    static inline const QString START_APP = EventNames::startApp;
+    static inline const QString SHOW_CONNECTING = EventNames::showConnecting;
+    static inline const QString HIDE_CONNECTING = EventNames::hideConnecting;
+    static inline const QString SHOW_BLOCKMENU = EventNames::showBlockmenu;
+    static inline const QString BLUET_CONNECTED = EventNames::blueTConnected;
+    static inline const QString BLE_DISCONNECT = EventNames::bleDisconnect;
 
     // The slide of a new scene.
     static constexpr double kSlideSeconds = 0.5;

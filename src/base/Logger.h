@@ -9,7 +9,7 @@
 #include <functional>
 #include <typeinfo>
 
-#include "text/StringUtil.h"
+#include "base/StringUtil.h"
 
 // A class as the runtime prints it ("[class Root]"); `name` strips the wrapping.
 struct Klass {

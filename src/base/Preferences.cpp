@@ -1,7 +1,7 @@
 #include "base/Preferences.h"
 
 #include "base/PreferenceStore.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/ShareObjMannage.h"
 
 bool Preferences::flagStoringTrue(const QString& key) {
@@ -31,7 +31,7 @@ QString Preferences::pimloThreshold() {
 void Preferences::setPimloThreshold(const QString& value) { PreferenceStore::open(BRIVEL_TOOL_PIMLO).write(THRESHOLD, value); }
 
 QString Preferences::diyStoreName(const QString& model) {
-    return model == Globals::balanceCar ? BRIVEL_TOOL_WENDAL : BRIVEL_TOOL_TARVIK;
+    return model == GlobalState::balanceCar ? BRIVEL_TOOL_WENDAL : BRIVEL_TOOL_TARVIK;
 }
 
 PreferenceStore& Preferences::diyStore(const QString& model) { return PreferenceStore::open(diyStoreName(model)); }

@@ -2,9 +2,9 @@
 
 #include "display/Globals.h"
 #include "display/Notify.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 
 void ConnectPrompt::show() {
     Notify::getInstance().showNotify(
-        "Connect your device now?", false, [] { Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING); }, true);
+        "Connect your device now?", false, [] { Globals::dispatcher.dispatchEventWith(EventNames::showConnecting); }, true);
 }

@@ -12,8 +12,6 @@
 #include "base/Logger.h"
 #include "base/Path.h"
 
-EventDispatcher Globals::dispatcher;
-
 namespace {
 QHash<QString, AssetSheet*>& sheets() {
     static QHash<QString, AssetSheet*> s;
@@ -33,7 +31,7 @@ void Globals::initialize(QObject* stage, const std::function<void()>& initHandle
     // The face registers on a worker; start-up waits for it before the first scene.
     FontRegistration::start(Platform::installDir() + "/assets/fonts/SYHT.otf", FONT_NAME);
     if (initHandle) initHandle();
-    bleControl = makeController ? makeController() : new Controller();
+    bleControl = makeController ? makeController() : nullptr;
     initialized_ = true;
     logger(Klass::of<Globals>(), "initialize done");
 }
@@ -84,9 +82,7 @@ void Globals::resetForTests() {
     haveNotch = false;
     scale = 1;
     scaleFactor = 1;
-    bleIsConnect = false;
-    currentDevive.clear();
-    dispatcher.removeEventListeners();
+    GlobalState::resetForTests();
     delete bleControl;
     bleControl = nullptr;
     delete PATH;

@@ -1,13 +1,14 @@
 #pragma once
 // The one static holder of app-wide state: screen metrics fixed at start-up, the asset sheet,
-// the BLE link controller and its connection flag, the chosen robot model, the version and the
-// global event bus. There is no instance; everything lives for the whole run.
+// the BLE link controller, and (from GlobalState, which the layers below read) its connection
+// flag, the chosen robot model, the version and the global event bus. There is no instance;
+// everything lives for the whole run.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-#include "base/EventDispatcher.h"
+#include "base/GlobalState.h"
 
 class AssetManager;
 class AssetSheet;
@@ -20,7 +21,7 @@ class Path;
 class Scale9Image;
 class QObject;
 
-class Globals {
+class Globals : public GlobalState {
 public:
     // Screen metrics (stage units), written by start-up.
     static inline double ScreenWidth = 0;
@@ -34,32 +35,19 @@ public:
     static inline const QString FONT_NAME = QStringLiteral("SYHT");
     static inline AssetManager* ASSET = nullptr;
     static inline Path* PATH = nullptr;
-    static inline QString version = QStringLiteral("0.1.10");
 
+    // The one link controller, made by `makeController` during initialisation.
     static inline Controller* bleControl = nullptr;
-    // Written only by the link controller.
-    static inline bool bleIsConnect = false;
-    // The display name of the model the user opened; written only by the device menu.
-    static inline QString currentDevive;
-
-    static EventDispatcher dispatcher;
-
-    // Robot models by display name.
-    static inline const QString tarvik = QStringLiteral("Tarvik");
-    static inline const QString balanceCar = QStringLiteral("Wendal");
-    static inline const QString pimlo = QStringLiteral("Pimlo");
-    static inline const QString Gosmer = QStringLiteral("Gosmer");
-    static inline const QString Dovrel = QStringLiteral("Dovrel");
-    static inline const QString Quillet = QStringLiteral("Quillet");
 
     // Tablets (screens squarer than 3:2, such as 4:3) draw some controls smaller.
     static bool isTablet() { return ScreenHeight > 0 && ScreenWidth / ScreenHeight < 1.5; }
 
-    // How global initialisation makes the link controller; main sets it from the command line.
+    // How global initialisation makes the link controller: the app sets it (with the backend
+    // the command line chose) before start-up, tests set their own.
     static inline std::function<Controller*()> makeController;
 
     // Runs once per run, however often asked: registers the "SYHT" face, calls `initHandle`,
-    // creates `bleControl`. Every call is logged.
+    // creates `bleControl` with `makeController`. Every call is logged.
     static void initialize(QObject* stage, const std::function<void()>& initHandle = {});
     static bool initialized() { return initialized_; }
 

@@ -9,7 +9,7 @@
 #include "protocol/EncoderArgs.h"
 #include "text/NumberText.h"
 #include "protocol/PrimObjectFactor.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/Logger.h"
 
 namespace {
@@ -33,7 +33,7 @@ private:
 
 BlockExecuteManager::BlockExecuteManager(CodingApp* app, Interpreter* interp, const QString& model)
     : app_(app), interp_(interp), primObjFactor_(PrimObjectFactor::forModel(model)),
-      bySerial_(model != Globals::pimlo) {
+      bySerial_(model != GlobalState::pimlo) {
     waiting_.reserve(16);
 }
 

@@ -12,7 +12,7 @@
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 
 namespace {
 const QString kReceiveData = QStringLiteral("ReceiveData");
@@ -40,14 +40,14 @@ Interpreter::Interpreter(CodingApp* app, const QString& model)
     // Blocks made from now on learn from this model's table which reporters ask the robot.
     BlockExecuteManager* man = blockExecuteMan_.get();
     Block::isRobotCommand = [man](const QString& op) { return man->cheakOpExist(op); };
-    receiveListener_ = Globals::dispatcher.addEventListener(kReceiveData, [this](Event& e) {
+    receiveListener_ = GlobalState::dispatcher.addEventListener(kReceiveData, [this](Event& e) {
         blockExecuteMan_->reporterCompleted(e.data.toString());
     });
 }
 
 Interpreter::~Interpreter() {
     Block::isRobotCommand = nullptr;
-    Globals::dispatcher.removeEventListener(receiveListener_);
+    GlobalState::dispatcher.removeEventListener(receiveListener_);
     for (auto& t : threads_)
         if (t->topBlock) t->topBlock->hideRunFeedback();
 }

@@ -8,7 +8,7 @@
 #include "base/FrameClock.h"
 #include "text/JsonUtil.h"
 #include "protocol/PrimObjectFactor.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 
 ProjectRunner::ProjectRunner(const QString& model, Controller* link, ScriptOwner owner)
     : model_(model),
@@ -69,7 +69,7 @@ bool ProjectRunner::load(const QString& text, QString* error) {
 QString ProjectRunner::projectText() const { return JsonUtil::stringify(*program_); }
 
 bool ProjectRunner::play() {
-    if (!Globals::bleIsConnect || !link()) return false;
+    if (!GlobalState::bleIsConnect || !link()) return false;
     link()->BleData.clear();
     program_->allBlocksDo([](Block* b) { b->requestState = 0; });
     if (commands_) sendData(commands_->runStartCommand());
@@ -89,7 +89,7 @@ void ProjectRunner::stop() {
 void ProjectRunner::step() {
     // Play's start fires in the first frame after it, before that frame's per-frame work.
     if (FrameClock::shared().now() > playedAt_) startPending_ = false;
-    if (!Globals::bleIsConnect) {
+    if (!GlobalState::bleIsConnect) {
         runtime_->stopAll();
         return;
     }
@@ -99,7 +99,7 @@ void ProjectRunner::step() {
 
 bool ProjectRunner::running() const { return startPending_ || interp_->threadCount() > 0; }
 
-Controller* ProjectRunner::link() const { return link_ ? link_ : Globals::bleControl; }
+Controller* ProjectRunner::link() const { return link_; }
 
 void ProjectRunner::sendData(const QString& text) {
     if (Controller* c = link()) c->writeCharacteristic(text);

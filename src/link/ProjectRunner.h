@@ -33,8 +33,8 @@ public:
     enum class ScriptOwner { Runner, Canvas };
 
     // A runner for a block-programmable model ("Tarvik", "Pimlo", "Quillet") that writes through
-    // `link` (Globals::bleControl when null, looked up at each write).
-    explicit ProjectRunner(const QString& model, Controller* link = nullptr, ScriptOwner owner = ScriptOwner::Runner);
+    // `link` (none: nothing is written).
+    ProjectRunner(const QString& model, Controller* link, ScriptOwner owner = ScriptOwner::Runner);
     ~ProjectRunner() override;
     ProjectRunner(const ProjectRunner&) = delete;
     ProjectRunner& operator=(const ProjectRunner&) = delete;

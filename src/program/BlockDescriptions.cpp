@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "program/Specs.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "text/Translator.h"
 
 namespace {
@@ -134,9 +134,9 @@ const QList<BlockDescription>& BlockDescriptions::quillet_introObj() {
 }
 
 const QList<BlockDescription>& BlockDescriptions::forModel(const QString& model) {
-    if (model == Globals::tarvik) return TarvikIntroObj();
-    if (model == Globals::pimlo) return PimloIntroObj();
-    if (model == Globals::Quillet) return quillet_introObj();
+    if (model == GlobalState::tarvik) return TarvikIntroObj();
+    if (model == GlobalState::pimlo) return PimloIntroObj();
+    if (model == GlobalState::Quillet) return quillet_introObj();
     static const QList<BlockDescription> none;
     return none;
 }
@@ -148,6 +148,6 @@ std::optional<QString> BlockDescriptions::descriptionOf(const QString& model, co
 }
 
 QString BlockDescriptions::shown(const QString& op) {
-    const std::optional<QString> text = descriptionOf(Globals::currentDevive, op);
+    const std::optional<QString> text = descriptionOf(GlobalState::currentDevive, op);
     return text && !text->isEmpty() ? Translator::map(*text) : QString();
 }

@@ -1,7 +1,7 @@
 #include "program/DemoProjects.h"
 
 #include "text/JsonUtil.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 
 namespace {
 
@@ -65,17 +65,17 @@ QString quilletDemo() {
 }  // namespace
 
 int DemoProjects::modelIdOf(const QString& model) {
-    if (model == Globals::pimlo) return 1;
-    if (model == Globals::tarvik) return 2;
-    if (model == Globals::Quillet) return 3;
+    if (model == GlobalState::pimlo) return 1;
+    if (model == GlobalState::tarvik) return 2;
+    if (model == GlobalState::Quillet) return 3;
     return 0;
 }
 
 QList<ProjectRow> DemoProjects::forModel(const QString& model) {
     QString json;
-    if (model == Globals::pimlo) json = pimloDemo();
-    else if (model == Globals::tarvik) json = tarvikDemo();
-    else if (model == Globals::Quillet) json = quilletDemo();
+    if (model == GlobalState::pimlo) json = pimloDemo();
+    else if (model == GlobalState::tarvik) json = tarvikDemo();
+    else if (model == GlobalState::Quillet) json = quilletDemo();
     if (json.isEmpty()) return {};
     return {ProjectRow{kDemoId, modelIdOf(model), json, NAME}};
 }

@@ -6,7 +6,7 @@
 
 #include <QList>
 
-#include "link/store/ProjectRow.h"
+#include "program/ProjectRow.h"
 
 class DemoProjects {
 public:

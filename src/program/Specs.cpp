@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 
 namespace {
 QVariant value(const char* text) { return QString::fromUtf8(text); }
@@ -226,14 +226,14 @@ const QList<BlockSpec>& Specs::commands_quillet() {
 }
 
 const QList<BlockSpec>& Specs::commandsFor(const QString& model) {
-    if (model == Globals::tarvik) return commands_Tarvik();
-    if (model == Globals::pimlo) return commands_pimlo();
-    if (model == Globals::Quillet) return commands_quillet();
+    if (model == GlobalState::tarvik) return commands_Tarvik();
+    if (model == GlobalState::pimlo) return commands_pimlo();
+    if (model == GlobalState::Quillet) return commands_quillet();
     static const QList<BlockSpec> none;
     return none;
 }
 
-const QList<BlockSpec>& Specs::currentCommands() { return commandsFor(Globals::currentDevive); }
+const QList<BlockSpec>& Specs::currentCommands() { return commandsFor(GlobalState::currentDevive); }
 
 const BlockSpec* Specs::specForOp(const QList<BlockSpec>& table, const QString& op) {
     for (const BlockSpec& spec : table)
@@ -259,7 +259,4 @@ QString Specs::nameForCategory(int categoryID) {
 
 bool Specs::hasIcon(const QString& name) { return iconSymbols().contains(name); }
 
-Image* Specs::IconNamed(const QString& name) {
-    const QString symbol = iconSymbols().value(name);
-    return symbol.isEmpty() ? nullptr : Globals::getImage(QStringLiteral("UI"), symbol);
-}
+QString Specs::iconSymbol(const QString& name) { return iconSymbols().value(name); }

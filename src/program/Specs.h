@@ -13,7 +13,6 @@
 
 #include "program/BlockSpec.h"
 
-class Image;
 
 // One row of the category table. Colours are 24-bit RGB values.
 struct CategoryEntry {
@@ -84,9 +83,9 @@ public:
 
     // True for the names that have a picture: "greenFlag", "stop", "turnLeft", "turnRight".
     static bool hasIcon(const QString& name);
-    // A new picture for an icon name, scaled by the display scale and owned by the caller; null
-    // for a name without a picture (the block then shows the name as a word).
-    static Image* IconNamed(const QString& name);
+    // The asset symbol of an icon name's picture; empty for a name without one (the block then
+    // shows the name as a word). The block figure builds the picture.
+    static QString iconSymbol(const QString& name);
 
     Specs() = delete;
 };

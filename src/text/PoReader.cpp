@@ -1,6 +1,6 @@
 #include "text/PoReader.h"
 
-#include "text/StringUtil.h"
+#include "base/StringUtil.h"
 #include "text/TextLines.h"
 
 namespace {

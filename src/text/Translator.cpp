@@ -5,7 +5,7 @@
 #include "base/Logger.h"
 #include "text/PoReader.h"
 #include "base/Preferences.h"
-#include "text/StringUtil.h"
+#include "base/StringUtil.h"
 #include "text/StringUtils.h"
 #include "text/TextLines.h"
 

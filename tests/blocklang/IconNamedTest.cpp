@@ -2,6 +2,7 @@
 // block shows them as words.
 #include <memory>
 
+#include "display/blocks/BlockView.h"
 #include "program/Specs.h"
 #include "display/stage/Image.h"
 #include "display/Globals.h"
@@ -15,7 +16,7 @@ TEST_F(IconNamedTest, TheFourIconsArePicturesAtTheDisplayScale) {
     for (const char* name : {"greenFlag", "stop", "turnLeft", "turnRight"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(Specs::hasIcon(name));
-        std::unique_ptr<Image> icon(Specs::IconNamed(name));
+        std::unique_ptr<Image> icon(BlockView::IconNamed(name));
         ASSERT_NE(icon, nullptr);
         ASSERT_FALSE(icon->texture().isNull());
         EXPECT_EQ(icon->scaleX(), Globals::scale);
@@ -29,6 +30,6 @@ TEST_F(IconNamedTest, OtherNamesHaveNoIcon) {
     startApp();
     for (const char* name : {"GreenFlag", "greenflag", "flag", "clicked", "", "turnleft"}) {
         EXPECT_FALSE(Specs::hasIcon(name)) << name;
-        EXPECT_EQ(Specs::IconNamed(name), nullptr) << name;
+        EXPECT_EQ(BlockView::IconNamed(name), nullptr) << name;
     }
 }

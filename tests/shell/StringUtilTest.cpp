@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/StringUtil.h"
+#include "base/StringUtil.h"
 #include "text/StringUtils.h"
 
 TEST(StringUtilTest, SubstituteReplacesNumberedPlaceholdersRoundByRound) {

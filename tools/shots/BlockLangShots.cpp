@@ -2,6 +2,7 @@
 // beside a label in the block face's size, so that size and contrast can be judged.
 #include <QColor>
 
+#include "display/blocks/BlockView.h"
 #include "program/Specs.h"
 #include "display/stage/Image.h"
 #include "display/stage/Quad.h"
@@ -28,7 +29,7 @@ RegisterShots blockIcons("blocklang", [](ShotContext& c) {
         strip->setXY(12 * k, y);
         qreal x = 8 * k;
         for (const QString& name : icons) {
-            Image* icon = Specs::IconNamed(name);
+            Image* icon = BlockView::IconNamed(name);
             icon->setXY(x, 7 * k);
             strip->addChild(icon);
             auto* word = new TextField(50 * k, 25 * k, name, f, strip);

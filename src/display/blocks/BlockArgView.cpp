@@ -15,7 +15,7 @@
 #include "display/stage/Touch.h"
 #include "display/ui/TextInput.h"
 #include "display/Globals.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 
 // The small dark triangle of a menu slot.
 class BlockArgTriangle final : public Node {
@@ -187,7 +187,7 @@ void BlockArgView::onTouch(Event& e) {
     if (std::abs(t->global.x() - downX_) >= 1) return;
     e.propagationStopped = true;
     if (arg_->opensMenu()) {
-        Globals::dispatcher.dispatchEventWith(Root::SHOW_BLOCKMENU, QVariant::fromValue<QObject*>(this));
+        Globals::dispatcher.dispatchEventWith(EventNames::showBlockmenu, QVariant::fromValue<QObject*>(this));
     } else if (arg_->hasInput()) {
         beginEdit();
     }

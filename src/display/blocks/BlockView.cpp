@@ -164,7 +164,7 @@ void BlockView::rebuildItems() {
         switch (item.kind) {
         case Block::Item::Label: n = makeLabel(item.text); break;
         case Block::Item::Icon: {
-            Image* icon = Globals::GetSwf(QStringLiteral("UI")) ? Specs::IconNamed(item.text) : nullptr;
+            Image* icon = Globals::GetSwf(QStringLiteral("UI")) ? IconNamed(item.text) : nullptr;
             // Blocks live in display units; whoever shows them applies the display scale once.
             if (icon && Globals::scale > 0) icon->setScales(icon->scaleX() / Globals::scale, icon->scaleY() / Globals::scale);
             n = icon ? icon : new Image;
@@ -386,4 +386,9 @@ void BlockView::relayout() {
     tv->layoutTree();
     tv->fixStackLayout();
     tv->inLayout_ = false;
+}
+
+Image* BlockView::IconNamed(const QString& name) {
+    const QString symbol = Specs::iconSymbol(name);
+    return symbol.isEmpty() ? nullptr : Globals::getImage(QStringLiteral("UI"), symbol);
 }

@@ -16,6 +16,7 @@
 
 class Block;
 class BlockShape;
+class Image;
 class TextField;
 
 class BlockView : public Node {
@@ -31,6 +32,9 @@ public:
     static qreal verticalOffset() { return vOffset_; }
     // The width a label text needs.
     static qreal labelWidth(const QString& text);
+    // A new picture for an icon name, scaled by the display scale and owned by the caller; null
+    // for a name without a picture (the block then shows the name as a word).
+    static Image* IconNamed(const QString& name);
 
     Block* block() const { return block_; }
     BlockShape* baseShape() const { return shape_; }

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <exception>
 
-#include "app/BleBackend.h"
 #include "link/ble/ReplyFrames.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/Logger.h"
 #include "display/Notify.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 
 namespace {
 const QString kReceiveData = QStringLiteral("ReceiveData");
@@ -48,7 +47,6 @@ QList<QByteArray> splitIntoPackets(const QString& chunk, int maxBytes) {
 }
 }  // namespace
 
-Controller::Controller() : Controller(BleBackend::create()) {}
 
 Controller::Controller(BleCentral* central) : central_(central) {
     central_->setParent(this);
@@ -64,7 +62,7 @@ Controller::Controller(BleCentral* central) : central_(central) {
 }
 
 Controller::~Controller() {
-    if (startListener_) Globals::dispatcher.removeEventListener(startListener_);
+    if (startListener_) GlobalState::dispatcher.removeEventListener(startListener_);
     if (chunkCall_) FrameClock::shared().cancel(chunkCall_);
     if (autoConnectCall_) FrameClock::shared().cancel(autoConnectCall_);
 }
@@ -91,8 +89,8 @@ void Controller::showPermissionMessage() {
     // Start-up asks before the asset sheet exists; the message waits for the first scene.
     logger(this, "the permission message waits for the dialog");
     if (startListener_) return;
-    startListener_ = Globals::dispatcher.addEventListener(Root::START_APP, [this, message](Event&) {
-        Globals::dispatcher.removeEventListener(startListener_);
+    startListener_ = GlobalState::dispatcher.addEventListener(EventNames::startApp, [this, message](Event&) {
+        GlobalState::dispatcher.removeEventListener(startListener_);
         startListener_ = 0;
         FrameClock::shared().callLater(0, [this, message] {
             if (Notify::canShow()) notify(message, true);
@@ -202,7 +200,7 @@ void Controller::onDiscovered(const BleDevice& device, int rssi) {
     record.insert(QStringLiteral("text"), device.name);
     record.insert(QStringLiteral("peripheral"), QVariant::fromValue(device));
     record.insert(QStringLiteral("uuid"), device.identifier);
-    Globals::dispatcher.dispatchEventWith(QStringLiteral("BLE_LIST_CHANGE"), record);
+    GlobalState::dispatcher.dispatchEventWith(EventNames::bleListChange, record);
 }
 
 void Controller::connect_peripheral(const BleDevice& peripheral) {
@@ -240,9 +238,9 @@ void Controller::onConnected(const BleDevice& device) {
     canWrite_ = false;
     listenOnDevice();
     logger(this, "connected {0}", device.name);
-    Globals::bleIsConnect = true;
-    Globals::dispatcher.dispatchEventWith(Root::HIDE_CONNECTING);
-    Globals::dispatcher.dispatchEventWith(QStringLiteral("blueTConnected"));
+    GlobalState::bleIsConnect = true;
+    GlobalState::dispatcher.dispatchEventWith(EventNames::hideConnecting);
+    GlobalState::dispatcher.dispatchEventWith(EventNames::blueTConnected);
     if (active_ == device) central_->discoverServices(device);
 }
 
@@ -307,15 +305,15 @@ void Controller::onDisconnected(const BleDevice& device) {
     }
     logger(this, "disconnected {0}", device.name);
     clearActiveDevice();
-    Globals::bleIsConnect = false;
-    Globals::dispatcher.dispatchEventWith(QStringLiteral("BleDisconnect"));
+    GlobalState::bleIsConnect = false;
+    GlobalState::dispatcher.dispatchEventWith(EventNames::bleDisconnect);
     notify(QStringLiteral("Bluetooth disconnected"), true);
 }
 
 void Controller::onCentralState(const QString& state) {
     logger(this, "central state {0}", state);
-    if (state == QLatin1String("off")) Globals::bleIsConnect = false;
-    Globals::dispatcher.dispatchEventWith(QStringLiteral("centralState"), state);
+    if (state == QLatin1String("off")) GlobalState::bleIsConnect = false;
+    GlobalState::dispatcher.dispatchEventWith(EventNames::centralState, state);
 }
 
 void Controller::disable() {
@@ -385,7 +383,7 @@ void Controller::onValueChanged(const BleDevice&, const QByteArray& value) {
     for (const QByteArray& frame : frames) {
         const QString text = QString::fromUtf8(frame);
         Q_EMIT frameReceived(text);
-        Globals::dispatcher.dispatchEventWith(kReceiveData, text);
+        GlobalState::dispatcher.dispatchEventWith(kReceiveData, text);
     }
 }
 

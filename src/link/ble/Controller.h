@@ -36,8 +36,6 @@ public:
     // Chinese are 48 bytes) goes as several writes in its frame.
     static constexpr int maxWriteBytes = 20;
 
-    // Picks the default backend (BleBackend::create).
-    Controller();
     // Drives `central` and takes ownership of it.
     explicit Controller(BleCentral* central);
     ~Controller() override;

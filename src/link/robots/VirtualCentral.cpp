@@ -1,7 +1,7 @@
 #include "link/robots/VirtualCentral.h"
 
 #include "base/RepeatTimer.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/Logger.h"
 #include "link/robots/VirtualGosmer.h"
 #include "link/robots/VirtualPimlo.h"

@@ -1,7 +1,7 @@
 #include "link/robots/VirtualRobot.h"
 
 #include "link/ble/Controller.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/Logger.h"
 #include "link/robots/VirtualCentral.h"
 
@@ -57,7 +57,7 @@ int VirtualRobot::advertisedRssi() {
     // A small deterministic wobble, as real advertisements have.
     rngState_ = rngState_ * 6364136223846793005ULL + 1442695040888963407ULL;
     const int wobble = int((rngState_ >> 33) % 5) - 2;
-    return (Globals::currentDevive == model_ ? nearRssi : farRssi) + wobble;
+    return (GlobalState::currentDevive == model_ ? nearRssi : farRssi) + wobble;
 }
 
 void VirtualRobot::receiveChunk(const QByteArray& bytes) {

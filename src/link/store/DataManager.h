@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 
-#include "link/store/ProjectRow.h"
+#include "program/ProjectRow.h"
 
 class QSqlQuery;
 

@@ -1,4 +1,5 @@
 #include "screens/coding/CodingScreen.h"
+#include "base/EventNames.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -18,7 +19,6 @@
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/Interpreter.h"
 #include "program/ProgramObj.h"
-#include "screens/menus/Menu.h"
 #include "display/stage/Image.h"
 #include "display/stage/Quad.h"
 #include "display/stage/Touch.h"
@@ -101,7 +101,7 @@ void CodingScreen::init(qreal width, qreal height) {
     Scene::init(width, height);
     makeBackground();
     const QString model = Globals::currentDevive;
-    runner_ = std::make_unique<ProjectRunner>(model, nullptr, ProjectRunner::ScriptOwner::Canvas);
+    runner_ = std::make_unique<ProjectRunner>(model, Globals::bleControl, ProjectRunner::ScriptOwner::Canvas);
     // Program time is frame time: it pauses in the background, and tests step it. It stands
     // still within a frame, so the 12 ms of work are counted in real milliseconds.
     runner_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
@@ -294,7 +294,7 @@ void CodingScreen::onBack() {
         leaving_ = true;
         FrameClock::shared().cancel(frameId_);
         frameId_ = 0;
-        dispatchEventWith(Menu::SHOW_FUN, true, QStringLiteral("right"));
+        dispatchEventWith(EventNames::showFun, true, QStringLiteral("right"));
     });
 }
 

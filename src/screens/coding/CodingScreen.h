@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "display/blocks/CodingGlobal.h"
-#include "link/store/ProjectRow.h"
+#include "program/ProjectRow.h"
 #include "display/Scene.h"
 
 class BlockManual;

@@ -10,7 +10,7 @@
 #include "display/Globals.h"
 #include "display/SidePanel.h"
 #include "display/Notify.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 #include "text/Translator.h"
 
 namespace {
@@ -197,7 +197,7 @@ void BleConnecting::onSelect() {
 
 void BleConnecting::close() {
     if (Globals::bleControl) Globals::bleControl->stopRefreshScan();
-    Globals::dispatcher.dispatchEventWith(Root::HIDE_CONNECTING);
+    Globals::dispatcher.dispatchEventWith(EventNames::hideConnecting);
 }
 
 void BleConnecting::removeHandle() {

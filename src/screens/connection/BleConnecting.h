@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include "base/EventDispatcher.h"
+#include "base/EventNames.h"
 #include "display/stage/Node.h"
 
 class Button;
@@ -22,8 +23,8 @@ class TextField;
 class BleConnecting final : public Node {
     Q_OBJECT
 public:
-    static inline const QString CENTRALSRATE = QStringLiteral("centralState");
-    static inline const QString BLE_LIST_CHANGE = QStringLiteral("BLE_LIST_CHANGE");
+    static inline const QString CENTRALSRATE = EventNames::centralState;
+    static inline const QString BLE_LIST_CHANGE = EventNames::bleListChange;
 
     // Width of the device list panel without the left safe margin, in design units.
     static constexpr qreal kPanelWidth = 250;

@@ -4,7 +4,6 @@
 #include "screens/diy/BtnEditor.h"
 #include "screens/diy/DiyButtonStore.h"
 #include "screens/diy/DiyColorBtn.h"
-#include "screens/menus/Menu.h"
 #include "base/PreferenceStore.h"
 #include "display/stage/MovieClip.h"
 #include "display/stage/Quad.h"
@@ -17,7 +16,7 @@
 #include "base/AppSettings.h"
 #include "display/Globals.h"
 #include "display/Notify.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 #include "display/TitleBar.h"
 #include "text/Translator.h"
 
@@ -48,8 +47,8 @@ void DiyControl::init(qreal width, qreal height) {
 
     cover_ = new Cover(width, height, Qt::black, 0.4, this);
 
-    addEventListener(Root::BLUET_CONNECTED, [this](Event&) { showConnected(true); });
-    addEventListener(Root::BLE_DISCONNECT, [this](Event&) { showConnected(false); });
+    addEventListener(EventNames::blueTConnected, [this](Event&) { showConnected(true); });
+    addEventListener(EventNames::bleDisconnect, [this](Event&) { showConnected(false); });
     addEventListener(BtnEditor::EDIT_DATA, [this](Event& e) { editorComplete(e.data); });
     addEventListener(BtnEditor::DELETE_DATA, [this](Event& e) { DeleteData(e.data.toInt()); });
 
@@ -73,7 +72,7 @@ void DiyControl::buildTopBar() {
     addChild(backBtn_);
     backBtn_->setX(Globals::safeLeft + 8 * s);
     centreY(backBtn_);
-    backBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { dispatchEventWith(Menu::SHOW_FUN, true, "right"); });
+    backBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { dispatchEventWith(EventNames::showFun, true, "right"); });
 
     helpBtn_ = Globals::getButton("UI", "HelpButton");
     addChild(helpBtn_);
@@ -266,7 +265,7 @@ void DiyControl::connectHandle() {
     if (Globals::bleControl->getPhoneBleState() == QLatin1String("off")) {
         Notify::getInstance().showNotify("Please turn on Bluetooth");
     } else if (!Globals::bleIsConnect) {
-        Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
+        Globals::dispatcher.dispatchEventWith(EventNames::showConnecting);
     } else {
         Globals::bleControl->disable();
     }

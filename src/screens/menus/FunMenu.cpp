@@ -10,8 +10,8 @@
 #include "display/Globals.h"
 #include "display/Notify.h"
 #include "base/Preferences.h"
-#include "app/Root.h"
-#include "text/StringUtil.h"
+#include "base/EventNames.h"
+#include "base/StringUtil.h"
 #include "display/TitleBar.h"
 #include "display/TouchUtil.h"
 #include "text/Translator.h"
@@ -61,8 +61,8 @@ void FunMenu::init(qreal width, qreal height) {
     addChild(new TitleBar(width, Globals::currentDevive));
     buildTopButtons();
 
-    addEventListener(Root::BLUET_CONNECTED, [this](Event&) { connect_->gotoAndStop(1); });
-    addEventListener(Root::BLE_DISCONNECT, [this](Event&) { connect_->gotoAndStop(0); });
+    addEventListener(EventNames::blueTConnected, [this](Event&) { connect_->gotoAndStop(1); });
+    addEventListener(EventNames::bleDisconnect, [this](Event&) { connect_->gotoAndStop(0); });
 
     if (Globals::currentDevive == Globals::tarvik) showTarvikTip();
 }
@@ -115,7 +115,7 @@ void FunMenu::onConnectTap() {
     if (ble->getPhoneBleState() == QLatin1String("off")) {
         Notify::getInstance().showNotify("Please turn on Bluetooth");
     } else if (!Globals::bleIsConnect) {
-        Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
+        Globals::dispatcher.dispatchEventWith(EventNames::showConnecting);
     } else {
         // The button follows when the controller reports the disconnection.
         ble->disable();

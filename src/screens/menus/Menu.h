@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include "base/EventNames.h"
 #include "display/Scene.h"
 
 class Button;
@@ -16,11 +17,11 @@ class TextField;
 class Menu final : public Scene {
     Q_OBJECT
 public:
-    static inline const QString SHOW_MENU = QStringLiteral("showMenu");
-    static inline const QString SHOW_FUN = QStringLiteral("showFun");
-    static inline const QString START_ROCKER = QStringLiteral("startRocker");
-    static inline const QString START_DIY = QStringLiteral("startDiy");
-    static inline const QString SHOW_CODE = QStringLiteral("showCode");
+    static inline const QString SHOW_MENU = EventNames::showMenu;
+    static inline const QString SHOW_FUN = EventNames::showFun;
+    static inline const QString START_ROCKER = EventNames::startRocker;
+    static inline const QString START_DIY = EventNames::startDiy;
+    static inline const QString SHOW_CODE = EventNames::showCode;
 
     // Width of the language panel without the left safe margin, in design units.
     static constexpr qreal kPanelWidth = 150;

@@ -1,8 +1,8 @@
 #include "screens/remote/RemoteControl.h"
+#include "base/EventNames.h"
 
 #include "link/ble/BleCentral.h"
 #include "link/ble/Controller.h"
-#include "screens/menus/Menu.h"
 #include "screens/remote/BanlanceJoyStick.h"
 #include "display/ConnectPrompt.h"
 #include "screens/remote/GosmerJoyStick.h"
@@ -61,5 +61,5 @@ void RemoteControl::destroyRemote() {
         screen_->removeHandle();
         screen_->removeEventListeners();
     }
-    dispatchEventWith(Menu::SHOW_FUN, true, QStringLiteral("right"));
+    dispatchEventWith(EventNames::showFun, true, QStringLiteral("right"));
 }

@@ -7,7 +7,7 @@
 #include "display/stage/Touch.h"
 #include "display/ui/Button.h"
 #include "display/Globals.h"
-#include "app/Root.h"
+#include "base/EventNames.h"
 #include "text/Translator.h"
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
@@ -53,9 +53,9 @@ WorldOverlay::WorldOverlay(Node* parent) : Node(parent) {
     setName(kName);
     watchLink();
     auto& bus = Globals::dispatcher;
-    listeners_ << bus.addEventListener(Root::START_APP, [this](Event&) { build(); })
-               << bus.addEventListener(Root::BLUET_CONNECTED, [this](Event&) { linkChanged(true); })
-               << bus.addEventListener(Root::BLE_DISCONNECT, [this](Event&) { linkChanged(false); });
+    listeners_ << bus.addEventListener(EventNames::startApp, [this](Event&) { build(); })
+               << bus.addEventListener(EventNames::blueTConnected, [this](Event&) { linkChanged(true); })
+               << bus.addEventListener(EventNames::bleDisconnect, [this](Event&) { linkChanged(false); });
 }
 
 WorldOverlay* WorldOverlay::of(const Stage* stage) {

@@ -1,4 +1,4 @@
-#include "text/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include <algorithm>
 

@@ -1,0 +1,9 @@
+#include "base/GlobalState.h"
+
+EventDispatcher GlobalState::dispatcher;
+
+void GlobalState::resetForTests() {
+    bleIsConnect = false;
+    currentDevive.clear();
+    dispatcher.removeEventListeners();
+}
