@@ -38,7 +38,7 @@ struct Session {
         overlay = WorldOverlay::of(app->stage());
         if (!overlay) return false;
         // Driving round in circles, lights on.
-        AppDriver::currentRobot()->state().leftLight = Qt::red;
+        AppDriver::currentRobot()->state().leftLight = LampColor(255, 0, 0);
         Globals::bleControl->writeCharacteristic(R"({"N":2,"D1":6,"D2":200})");
         AppDriver::stepSeconds(0.3);
         screen = QImage(app->stage()->size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);

@@ -3,11 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -72,22 +68,3 @@ QString Platform::osDescription() {
 }
 
 void Platform::setOsDescription(const QString& text) { g_osDescription = text; }
-
-double Platform::screenDpi() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->physicalDotsPerInch() : 160.0;
-}
-
-QSize Platform::screenPixels() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->size() * s->devicePixelRatio() : QSize(1334, 750);
-}
-
-bool Platform::registerFont(const QString& file, const QString& family) {
-    const int id = QFontDatabase::addApplicationFont(file);
-    if (id < 0) return false;
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty()) return false;
-    QFont::insertSubstitution(family, families.first());
-    return true;
-}

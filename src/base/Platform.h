@@ -1,8 +1,8 @@
 #pragma once
 // The mobile runtime's facts and places, as this desktop build finds them. Tests override
-// what they need (the private storage directory, the device language, the screen).
+// what they need (the private storage directory, the device language). The screen and the
+// fonts are the display's: DisplayPlatform.
 
-#include <QSize>
 #include <QString>
 
 class Platform {
@@ -32,12 +32,6 @@ public:
     // The operating-system description ("iPad" appears in it on iPads).
     static QString osDescription();
     static void setOsDescription(const QString& text);
-
-    static double screenDpi();
-    static QSize screenPixels();
-
-    // Registers a font file and makes `family` an alias of the face it holds.
-    static bool registerFont(const QString& file, const QString& family);
 
     // The runtime's request for a garbage collection: nothing to collect in C++.
     static void collectGarbage() {}

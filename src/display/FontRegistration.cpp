@@ -1,6 +1,6 @@
 #include "display/FontRegistration.h"
 
-#include "base/Platform.h"
+#include "display/DisplayPlatform.h"
 
 namespace {
 std::future<bool> g_pending;
@@ -10,7 +10,7 @@ bool g_result = false;
 void FontRegistration::start(const QString& file, const QString& family) {
     wait();
     g_pending = std::async(std::launch::async, [file, family] {
-        return Platform::registerFont(file, family);
+        return DisplayPlatform::registerFont(file, family);
     });
 }
 

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "base/Platform.h"
+#include "display/DisplayPlatform.h"
 
 ScreenSetup::ScreenSetup(unsigned fullScreenWidth, unsigned fullScreenHeight, std::vector<double> assetScales,
                          double screenDPI, QString osDescription) {
-    if (screenDPI <= 0) screenDPI = Platform::screenDpi();
+    if (screenDPI <= 0) screenDPI = DisplayPlatform::screenDpi();
     if (assetScales.empty()) assetScales = {1};
     if (osDescription.isEmpty()) osDescription = Platform::osDescription();
 

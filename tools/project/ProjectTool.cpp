@@ -20,7 +20,7 @@
 #include "text/JsonUtil.h"
 #include "link/store/ProjectFileName.h"
 #include "link/ProjectRunner.h"
-#include "display/Globals.h"
+#include "base/GlobalState.h"
 #include "base/Logger.h"
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
@@ -68,9 +68,9 @@ void ProjectTool::err(const QString& line) {
 }
 
 int ProjectTool::modelId(const QString& model) {
-    if (model == Globals::pimlo) return 1;
-    if (model == Globals::tarvik) return 2;
-    if (model == Globals::Quillet) return 3;
+    if (model == GlobalState::pimlo) return 1;
+    if (model == GlobalState::tarvik) return 2;
+    if (model == GlobalState::Quillet) return 3;
     return 0;
 }
 
@@ -308,11 +308,10 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
     }
     const QString text = QString::fromUtf8(f.readAll());
 
-    Globals::currentDevive = model;
+    GlobalState::currentDevive = model;
     FrameClock& clock = FrameClock::shared();
     auto* robots = new VirtualCentral;
     std::unique_ptr<Controller> link = std::make_unique<Controller>(robots);
-    Globals::bleControl = link.get();
     int exit = Ok;
     {
         ProjectRunner runner(model, link.get());
@@ -330,14 +329,14 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
             VirtualRobot* robot = robots->robot(model);
             link->setup();
             link->refreshScan();
-            for (int i = 0; i < kConnectFrames && !(robot->subscribed() && Globals::bleIsConnect); ++i) frame();
+            for (int i = 0; i < kConnectFrames && !(robot->subscribed() && GlobalState::bleIsConnect); ++i) frame();
             link->stopRefreshScan();
-            if (!Globals::bleIsConnect) {
+            if (!GlobalState::bleIsConnect) {
                 err(QStringLiteral("the virtual %1 did not connect").arg(model));
                 exit = Refused;
             } else {
                 QObject::connect(link.get(), &Controller::writeRequested, [](const QString& t) { out("> " + t); });
-                const auto listener = Globals::dispatcher.addEventListener(
+                const auto listener = GlobalState::dispatcher.addEventListener(
                     QStringLiteral("ReceiveData"), [](Event& e) { out("< " + e.data.toString()); });
                 runner.play();
                 const qint64 end = clock.now() + qint64(minutes * 60000);
@@ -352,7 +351,7 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
                 // What is still on its way goes out, and its replies come back.
                 for (int i = 0; i < 100000 && link->pendingChunks() > 0; ++i) frame();
                 for (qint64 settle = 0; settle < 1000; settle += kFrameMs) frame();
-                Globals::dispatcher.removeEventListener(listener);
+                GlobalState::dispatcher.removeEventListener(listener);
                 QObject::disconnect(link.get(), &Controller::writeRequested, nullptr, nullptr);
 
                 std::vector<const Variable*> vars;
@@ -364,7 +363,6 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
         }
     }
     link->disable();
-    Globals::bleControl = nullptr;
     link.reset();
     return exit;
 }

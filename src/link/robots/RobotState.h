@@ -4,11 +4,11 @@
 // robot moves its pose on every frame; the pose is also brought up to date whenever a sensor is
 // read or the wheels change, so readings never lag behind the commands.
 
-#include <QColor>
 #include <QString>
 #include <array>
 #include <functional>
 
+#include "link/robots/LampColor.h"
 #include "link/robots/World.h"
 
 class RobotState {
@@ -44,8 +44,8 @@ public:
     // The rest is plain settings the commands change.
     QString mode = QStringLiteral("idle");
     std::array<int, 4> servo{{90, 90, 90, 90}};
-    QColor leftLight = Qt::black;
-    QColor rightLight = Qt::black;
+    LampColor leftLight;
+    LampColor rightLight;
     int lightLevel = 0;
     bool lightMode = false;
     int buzzerHz = 0;

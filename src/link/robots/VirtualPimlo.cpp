@@ -62,7 +62,7 @@ void VirtualPimlo::wheel(int which, int mode, int value) {
 
 bool VirtualPimlo::run(const QString& name, const QStringList& f, QString& value, qint64& extraMs) {
     auto num = [&](int i) { return i < f.size() ? f[i].toInt() : 0; };
-    auto colour = [](const QString& hex) { return QColor(QLatin1Char('#') + hex); };
+    auto colour = [](const QString& hex) { return LampColor::fromHex(hex); };
     if (name == QLatin1String("TURNS") && f.size() == 3) {
         turn(num(0), num(1), num(2) == 1 ? QStringLiteral("tilt") : num(2) == 2 ? QStringLiteral("joystick") : QStringLiteral("release"));
     } else if (name == QLatin1String("TURN") && f.size() == 2) {
@@ -96,9 +96,9 @@ bool VirtualPimlo::run(const QString& name, const QStringList& f, QString& value
         wheel(2, num(2), num(3));
         understood(QStringLiteral("both wheels"));
     } else if ((name == QLatin1String("RGB") && f.size() == 6) || (name == QLatin1String("RGBS") && f.size() == 4)) {
-        QColor left, right;
+        LampColor left, right;
         if (name == QLatin1String("RGB")) {
-            const QColor c(std::clamp(num(0), 0, 255), std::clamp(num(1), 0, 255), std::clamp(num(2), 0, 255));
+            const LampColor c(num(0), num(1), num(2));
             left = num(3) == 2 ? state_.leftLight : c;
             right = num(3) == 1 ? state_.rightLight : c;
             extraMs = millis(f[4]);
@@ -113,7 +113,7 @@ bool VirtualPimlo::run(const QString& name, const QStringList& f, QString& value
         understood(QStringLiteral("lights %1 / %2").arg(left.name(), right.name()));
         if (extraMs > 0)
             later(extraMs, [this, generation] {
-                if (generation == lightGeneration_) state_.leftLight = state_.rightLight = Qt::black;
+                if (generation == lightGeneration_) state_.leftLight = state_.rightLight = LampColor();
             });
     } else if (name == QLatin1String("OA") && f.size() == 1) {
         state_.advanceTo(now());

@@ -18,14 +18,14 @@ qint64 VirtualQuillet::millis(const QJsonObject& o) {
     return std::isfinite(t) ? std::clamp<qint64>(qint64(t), 0, maxTimedMs) : 0;
 }
 
-void VirtualQuillet::setLight(const QColor& c, qint64 ms) {
+void VirtualQuillet::setLight(const LampColor& c, qint64 ms) {
     state_.leftLight = state_.rightLight = c;
     const quint64 generation = ++lightGeneration_;
     understood(QStringLiteral("light %1%2").arg(c.name(), ms > 0 ? QStringLiteral(" for %1 ms").arg(ms) : QString()));
     if (ms <= 0) return;
     later(ms, [this, generation] {
         if (generation != lightGeneration_) return;
-        state_.leftLight = state_.rightLight = Qt::black;
+        state_.leftLight = state_.rightLight = LampColor();
         understood(QStringLiteral("light off"));
     });
 }
@@ -72,10 +72,10 @@ VirtualQuillet::Outcome VirtualQuillet::command(int n, const QJsonObject& o) {
     }
     case 7:
         out.extraMs = millis(o);
-        setLight(QColor(channel(2), channel(3), channel(4)), out.extraMs);
+        setLight(LampColor(channel(2), channel(3), channel(4)), out.extraMs);
         break;
     case 8:
-        setLight(QColor(channel(2), channel(3), channel(4)), 0);
+        setLight(LampColor(channel(2), channel(3), channel(4)), 0);
         break;
     case 105:
         state_.lightLevel = std::clamp(state_.lightLevel + (int(data(o, 1)) == 1 ? 1 : -1), 0, 9);

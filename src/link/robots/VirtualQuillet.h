@@ -22,7 +22,7 @@ private:
     // 1 turn left, 2 turn right, 3 forward, 4 backward.
     static bool wheelsFor(int code, int speed, int& left, int& right);
     static qint64 millis(const QJsonObject& o);
-    void setLight(const QColor& c, qint64 ms);
+    void setLight(const LampColor& c, qint64 ms);
 
     quint64 lightGeneration_ = 0;
 };

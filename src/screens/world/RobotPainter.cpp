@@ -10,6 +10,8 @@
 #include "link/robots/RobotState.h"
 
 namespace {
+// The painter's colour of a lamp.
+QColor lamp(const LampColor& c) { return QColor::fromRgba(c.argb()); }
 const QColor kNavy(0x22, 0x33, 0x5c);
 const QColor kOffLamp(0x2d, 0x43, 0x72);
 const QColor kYellow(0xff, 0xd2, 0x4a);
@@ -75,7 +77,7 @@ void RobotPainter::draw(QPainter& p, const QString& model, const RobotState& s, 
     if (model == Globals::Gosmer) drawLegs(p, s);
     if (model == Globals::Quillet) {
         // The ring around the body: twelve lamps in the light's colour.
-        const QColor on = lit(s.leftLight) ? atLevel(s.leftLight, s.lightLevel) : QColor();
+        const QColor on = lit(lamp(s.leftLight)) ? atLevel(lamp(s.leftLight), s.lightLevel) : QColor();
         for (int i = 0; i < 12; ++i) {
             const double a = qDegreesToRadians(i * 30.0);
             drawLamp(p, QPointF(std::cos(a), std::sin(a)) * 6.6, 0.62, on, kOffLamp);
@@ -89,11 +91,11 @@ void RobotPainter::draw(QPainter& p, const QString& model, const RobotState& s, 
         p.drawEllipse(QPointF(0, 0), 6, 6);
     }
     if (model == Globals::tarvik) {
-        drawLamp(p, QPointF(-3.9, -4.9), 0.9, s.leftLight, kOffLamp);
-        drawLamp(p, QPointF(3.9, -4.9), 0.9, s.rightLight, kOffLamp);
+        drawLamp(p, QPointF(-3.9, -4.9), 0.9, lamp(s.leftLight), kOffLamp);
+        drawLamp(p, QPointF(3.9, -4.9), 0.9, lamp(s.rightLight), kOffLamp);
     } else if (model == Globals::pimlo) {
-        drawLamp(p, QPointF(-3.3, -0.6), 1.3, s.leftLight, QColor(0xff, 0xb0, 0x20));
-        drawLamp(p, QPointF(3.3, -0.6), 1.3, s.rightLight, QColor(0xff, 0xb0, 0x20));
+        drawLamp(p, QPointF(-3.3, -0.6), 1.3, lamp(s.leftLight), QColor(0xff, 0xb0, 0x20));
+        drawLamp(p, QPointF(3.3, -0.6), 1.3, lamp(s.rightLight), QColor(0xff, 0xb0, 0x20));
     } else if (model == Globals::balanceCar) {
         const bool on = s.lightMode || s.lightLevel > 0;
         const QColor c = on ? atLevel(QColor(0xff, 0xf2, 0xb0), std::max(s.lightLevel, s.lightMode ? 9 : 0)) : QColor();
