@@ -18,10 +18,7 @@ struct BenchApp {
     bool start() { return app.start(); }
     RemoteScreen* openRemote(const QString& model) {
         Globals::bleIsConnect = true;
-        Globals::currentDevive = model;
-        app.root()->showScene("RemoteControl", "left");
-        AppDriver::stepSeconds(0.6);
-        auto* scene = qobject_cast<RemoteControl*>(app.activeScene());
+        auto* scene = qobject_cast<RemoteControl*>(app.openScene(model, "RemoteControl"));
         return scene ? scene->screen() : nullptr;
     }
 };

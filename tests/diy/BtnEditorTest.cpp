@@ -24,10 +24,9 @@ protected:
         Globals::currentDevive = Globals::tarvik;
     }
     DiyControl* open() {
-        app().root()->showScene("DiyControl", "left");
-        stepSeconds(0.6);
+        auto* diy = qobject_cast<DiyControl*>(app().openScene(Globals::tarvik, "DiyControl"));
         Notify::getInstance().hideNotify();
-        return qobject_cast<DiyControl*>(app().activeScene());
+        return diy;
     }
     // Holds a finger on the slot until the editor opens, then lets go.
     BtnEditor* longPress(DiyControl* diy, int slot) {

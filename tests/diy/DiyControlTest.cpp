@@ -36,10 +36,7 @@ protected:
         startApp();
     }
     DiyControl* open(const QString& model) {
-        Globals::currentDevive = model;
-        app().root()->showScene("DiyControl", "left");
-        stepSeconds(0.6);
-        auto* diy = qobject_cast<DiyControl*>(app().activeScene());
+        auto* diy = qobject_cast<DiyControl*>(app().openScene(model, "DiyControl"));
         EXPECT_NE(diy, nullptr);
         return diy;
     }

@@ -24,11 +24,9 @@ protected:
         PreferenceStore::open("brivel").write("tarvikDIYTip", false);
     }
     DiyControl* open(const QString& model) {
-        Globals::currentDevive = model;
-        app().root()->showScene("DiyControl", "left");
-        stepSeconds(0.6);
+        auto* diy = qobject_cast<DiyControl*>(app().openScene(model, "DiyControl"));
         Notify::getInstance().hideNotify();
-        return qobject_cast<DiyControl*>(app().activeScene());
+        return diy;
     }
     // Sets a slot up through the editor, as a user would.
     void configure(DiyControl* diy, int slot, const QString& name, const QString& message, bool hexadecimal) {

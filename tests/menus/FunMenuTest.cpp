@@ -23,10 +23,7 @@ protected:
     }
     // Shows the function menu of `model` as the device menu would, and lets it settle.
     FunMenu* open(const QString& model) {
-        Globals::currentDevive = model;
-        app().root()->showScene("FunMenu", "left");
-        stepSeconds(0.6);
-        return qobject_cast<FunMenu*>(app().activeScene());
+        return qobject_cast<FunMenu*>(app().openScene(model, "FunMenu"));
     }
     void dismissTip() {
         if (Notify::getInstance().isShown()) app().tap(Notify::getInstance().okButton());

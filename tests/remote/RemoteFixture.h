@@ -39,10 +39,7 @@ protected:
             writes.push_back({t, FrameClock::shared().now()});
         });
         Globals::bleIsConnect = linkUp;
-        Globals::currentDevive = model;
-        app().root()->showScene("RemoteControl", "left");
-        stepSeconds(0.6);
-        scene = qobject_cast<RemoteControl*>(app().activeScene());
+        scene = qobject_cast<RemoteControl*>(app().openScene(model, "RemoteControl"));
         return scene ? qobject_cast<S*>(scene->screen()) : nullptr;
     }
 

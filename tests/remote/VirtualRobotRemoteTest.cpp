@@ -13,12 +13,8 @@ protected:
     template <class S>
     S* openConnected(const QString& model) {
         startApp();
-        Globals::currentDevive = model;
-        if (!AppDriver::connectVirtualRobot()) return nullptr;
+        scene = qobject_cast<RemoteControl*>(app().openSceneConnected(model, "RemoteControl"));
         robot = AppDriver::currentRobot();
-        app().root()->showScene("RemoteControl", "left");
-        stepSeconds(0.6);
-        scene = qobject_cast<RemoteControl*>(app().activeScene());
         return scene ? qobject_cast<S*>(scene->screen()) : nullptr;
     }
 

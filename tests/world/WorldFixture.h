@@ -29,11 +29,8 @@ protected:
     // Connected and on the model's remote scene, with the panel closed.
     bool connectTo(const QString& model) {
         startApp();
-        Globals::currentDevive = model;
-        if (!AppDriver::connectVirtualRobot()) return false;
+        if (!app().openSceneConnected(model, "RemoteControl")) return false;
         robot = AppDriver::currentRobot();
-        app().root()->showScene("RemoteControl", "left");
-        stepSeconds(0.6);
         if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
         overlay = overlayOf(app());
         return overlay && robot;

@@ -180,3 +180,17 @@ bool AppDriver::connectVirtualRobot(double maxSeconds) {
     for (int i = 0; i < frames && !(Globals::bleIsConnect && robot->subscribed()); ++i) step();
     return Globals::bleIsConnect && robot->subscribed();
 }
+
+Scene* AppDriver::openScene(const QString& model, const QString& kind) {
+    Globals::currentDevive = model;
+    if (!root()) return nullptr;
+    root()->showScene(kind, QStringLiteral("left"));
+    // The slide takes half a second.
+    stepSeconds(0.6);
+    return activeScene();
+}
+
+Scene* AppDriver::openSceneConnected(const QString& model, const QString& kind) {
+    Globals::currentDevive = model;
+    return connectVirtualRobot() ? openScene(model, kind) : nullptr;
+}

@@ -74,6 +74,14 @@ public:
     // did not come up within `maxSeconds`.
     static bool connectVirtualRobot(double maxSeconds = 6);
 
+    // The journey from the function menu of `model` to one of its screens: makes `model` the
+    // current model, shows the scene of `kind` ("RemoteControl", "DiyControl", "CodingScreen",
+    // "FunMenu") with the slide a card gives it and steps past the slide. The scene on top then
+    // (null when none could be made).
+    Scene* openScene(const QString& model, const QString& kind);
+    // The same journey after connecting the model's virtual robot; null when it did not connect.
+    Scene* openSceneConnected(const QString& model, const QString& kind);
+
 private:
     void sendMouse(int type, QPointF stagePoint);
 
