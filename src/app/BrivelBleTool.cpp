@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "base/FrameClock.h"
 #include "display/ImageDecoder.h"
 #include "base/Platform.h"

@@ -9,7 +9,7 @@
 
 #include "app/BleBackend.h"
 #include "link/ble/Controller.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "base/PreferenceStore.h"
 #include "base/RuntimeFolder.h"
 #include "display/stage/FrameTicker.h"

@@ -4,7 +4,7 @@
 #include <QHash>
 
 #include "link/ble/Controller.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "base/Platform.h"
 #include "display/assets/AssetManager.h"
 #include "display/assets/AssetSheet.h"

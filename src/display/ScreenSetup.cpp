@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/Platform.h"
-#include "display/DisplayPlatform.h"
+#include "display/stage/DisplayPlatform.h"
 
 ScreenSetup::ScreenSetup(unsigned fullScreenWidth, unsigned fullScreenHeight, std::vector<double> assetScales,
                          double screenDPI, QString osDescription) {

@@ -1,7 +1,7 @@
 #include <QRegularExpression>
 
 #include "AppTest.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "base/FrameClock.h"
 #include "display/assets/AssetManager.h"
 #include "display/stage/Quad.h"

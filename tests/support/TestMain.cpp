@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "base/Platform.h"
 #include "base/RuntimeFolder.h"
 #include "base/Logger.h"

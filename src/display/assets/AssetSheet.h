@@ -13,10 +13,11 @@
 #include "display/stage/Scale9Image.h"
 #include "display/stage/TextField.h"
 #include "display/ui/Button.h"
+#include "display/ui/SkinArt.h"
 
 class AssetManager;
 
-class AssetSheet {
+class AssetSheet final : public SkinArt {
 public:
     AssetSheet(const QByteArray& description, AssetManager* assets, double fps);
 
@@ -27,9 +28,9 @@ public:
 
     Node* build(const QString& name);  // any kind
     Node* buildSprite(const QString& name);
-    Image* buildImage(const QString& name);
-    Scale9Image* buildS9(const QString& name);
-    Button* buildButton(const QString& name);
+    Image* buildImage(const QString& name) override;
+    Scale9Image* buildS9(const QString& name) override;
+    Button* buildButton(const QString& name) override;
     MovieClip* buildClip(const QString& name);
 
     Texture texture(const QString& imageName) const;

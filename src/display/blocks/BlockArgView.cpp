@@ -10,7 +10,7 @@
 #include "program/BlockArg.h"
 #include "display/blocks/BlockShape.h"
 #include "display/blocks/BlockView.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
 #include "display/ui/TextInput.h"

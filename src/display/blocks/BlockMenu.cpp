@@ -5,7 +5,7 @@
 
 #include "program/BlockArg.h"
 #include "display/blocks/BlockArgView.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "display/stage/Quad.h"
 #include "display/stage/Stage.h"
 #include "display/stage/TextField.h"

@@ -8,7 +8,7 @@
 #include "display/blocks/BlockArgView.h"
 #include "display/blocks/BlockShape.h"
 #include "display/blocks/TouchManage.h"
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "display/stage/Image.h"
 #include "display/stage/TextField.h"
 #include "program/Specs.h"

@@ -5,7 +5,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 
 namespace {
 QString& fontFamily() {

@@ -5,7 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 #include "display/stage/Scale9Image.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"

@@ -1,17 +1,17 @@
 #include "display/ui/UiSkin.h"
 
-#include "display/assets/AssetSheet.h"
 #include "display/ui/Button.h"
+#include "display/ui/SkinArt.h"
 
 namespace {
-AssetSheet*& current() {
-    static AssetSheet* s = nullptr;
+SkinArt*& current() {
+    static SkinArt* s = nullptr;
     return s;
 }
 }  // namespace
 
-void UiSkin::setSheet(AssetSheet* sheet) { current() = sheet; }
-AssetSheet* UiSkin::sheet() { return current(); }
+void UiSkin::setSheet(SkinArt* sheet) { current() = sheet; }
+SkinArt* UiSkin::sheet() { return current(); }
 
 Image* UiSkin::image(const QString& symbol) {
     return current() ? current()->buildImage(symbol) : new Image;

@@ -7,13 +7,13 @@
 #include "display/stage/Image.h"
 #include "display/stage/Scale9Image.h"
 
-class AssetSheet;
+class SkinArt;
 class Button;
 
 class UiSkin final {
 public:
-    static void setSheet(AssetSheet* sheet);
-    static AssetSheet* sheet();
+    static void setSheet(SkinArt* sheet);
+    static SkinArt* sheet();
 
     static Image* image(const QString& symbol);
     // A nine-slice look stretched to the given size.

@@ -1,4 +1,4 @@
-#include "display/DisplayPlatform.h"
+#include "display/stage/DisplayPlatform.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "display/FontRegistration.h"
+#include "display/stage/FontRegistration.h"
 
-#include "display/DisplayPlatform.h"
+#include "display/stage/DisplayPlatform.h"
 
 namespace {
 std::future<bool> g_pending;

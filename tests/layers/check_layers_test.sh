@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The layer check itself: it passes a tree that keeps to its layers and names what breaks them,
+# an include that goes up and two folders that include each other.
+set -euo pipefail
+check=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+tree() { # tree NAME FILE=INCLUDE...
+  local root=$scratch/$1; shift
+  local spec file target
+  for spec in "$@"; do
+    file=${spec%%=*}; target=${spec#*=}
+    mkdir -p "$root/$(dirname "$file")"
+    { echo '#pragma once'; [ -n "$target" ] && echo "#include \"$target\""; } >>"$root/$file"
+  done
+  echo "$root"
+}
+
+good=$(tree good base/Clock.h= text/Json.h=base/Clock.h link/ble/Link.h=text/Json.h \
+  link/store/Store.h=link/ble/Link.h screens/menus/Menu.h=link/store/Store.h app/Main.cpp=screens/menus/Menu.h)
+out=$(python3 "$check" "$good") || fail "a layered tree was refused: $out"
+echo "$out" | grep -q ' 0 problems' || fail "no summary: $out"
+
+up=$(tree up base/Clock.h=display/View.h display/View.h=)
+if out=$(python3 "$check" "$up"); then fail "an upward include passed"; fi
+echo "$out" | grep -q 'base/Clock.h:2: includes display/View.h, of the higher layer display' || fail "not named: $out"
+
+ring=$(tree ring screens/menus/Menu.h=screens/remote/Pad.h screens/remote/Pad.h=screens/diy/Grid.h \
+  screens/diy/Grid.h=screens/menus/Menu.h)
+if out=$(python3 "$check" "$ring"); then fail "folders including each other passed"; fi
+echo "$out" | grep -q 'folders that include each other: screens/diy screens/menus screens/remote' || fail "ring not named: $out"
+
+stray=$(tree stray shell/Old.h=)
+if out=$(python3 "$check" "$stray"); then fail "a folder outside the layers passed"; fi
+echo "$out" | grep -q 'shell/Old.h: sits outside every layer' || fail "stray not named: $out"
+echo "layer check: all cases hold"
