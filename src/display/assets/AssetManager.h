@@ -31,9 +31,6 @@ public:
 
     bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
     QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
-    bool hasTexture(const QString& name) const {
-        return encoded_.contains(name) || mapped_.contains(name) || textures_.contains(name);
-    }
     Texture getTexture(const QString& name);
 
     // How many milliseconds of reading one frame may take.

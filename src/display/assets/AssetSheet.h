@@ -23,7 +23,6 @@ public:
 
     bool isValid() const { return valid_; }
     bool hasSymbol(const QString& name) const { return symbols_.contains(name); }
-    QStringList symbolNames() const { return symbols_.keys(); }
     QString kindOf(const QString& name) const;
 
     Node* build(const QString& name);  // any kind

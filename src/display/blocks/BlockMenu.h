@@ -37,7 +37,6 @@ public:
     const QStringList& items() const { return items_; }
     List* list() const { return list_; }
     Node* panel() const { return panel_; }
-    Quad* dimLayer() const { return dim_; }
     // Where the list may reach: the room above or below the slot that it was given.
     qreal maxListHeight() const { return maxHeight_; }
     bool opensUpward() const { return upward_; }

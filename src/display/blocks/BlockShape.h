@@ -59,12 +59,10 @@ public:
     bool hasLoopArrow = false;
 
     int kind() const { return kind_; }
-    bool isArgStyle() const { return isArg_; }
     // Drawing units.
     qreal w() const { return w_; }
     qreal topHeight() const { return topH_; }
     int substack1H() const { return substack1H_; }
-    int substack2H() const { return substack2H_; }
 
     // Width and top height in display units (stored doubled).
     void setWidthAndTopHeight(qreal newW, qreal newTopH, bool doRedraw = false);
@@ -82,8 +80,7 @@ public:
     int substack2y() const;
     int getSubstackInset() const { return SubstackInset / 2; }
     qreal nextBlockY() const;
-    // The shown picture's size, display units (the path's extent, halved).
-    qreal displayWidth() const { return picW_ / 2; }
+    // The shown picture's height, display units (the path's extent, halved).
     qreal displayHeight() const { return picH_ / 2; }
 
     // Turns this outline into the drop feedback for a dragged block or slot. targetHeight is

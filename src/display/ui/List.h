@@ -45,7 +45,6 @@ public:
     void setSize(qreal width, qreal height);
     QSizeF size() const { return {width_, height_}; }
     void setRowHeight(qreal height);
-    qreal rowHeight() const { return rowHeight_; }
     void setFontSize(qreal size);
 
     qreal scrollPosition() const { return scroll_; }

@@ -25,7 +25,6 @@ public:
     ~LongPress() override;
 
     Node* target() const { return target_; }
-    bool isEnabled() const { return enabled_; }
     void setEnabled(bool on);
     bool fired() const { return fired_; }
 

@@ -36,7 +36,6 @@ public:
     int count() const { return int(cards_.size()); }
     Node* cardAt(int index) const { return cards_.value(index); }
     int currentPage() const;
-    ScrollContainer* scroller() const { return scroller_; }
 
     static qreal fullScale();
     static qreal smallScale();

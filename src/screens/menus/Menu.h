@@ -36,7 +36,6 @@ public:
     CardCarousel* carousel() const { return carousel_; }
     Button* helpButton() const { return help_; }
     Button* languageButton() const { return language_; }
-    Node* languagePanel() const { return panel_; }
     List* languageList() const { return list_; }
     bool languagePanelOpen() const;
 

@@ -57,7 +57,6 @@ public:
     Button* exportButton() const { return export_; }
     TextField* distanceText() const { return distanceText_; }
     TextField* modeText() const { return modeText_; }
-    TextField* logStatus() const { return logStatus_; }
 
 private:
     Button* makeTab(const QString& text);
