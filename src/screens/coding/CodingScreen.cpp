@@ -178,6 +178,7 @@ void CodingScreen::buildWorkArea() {
     palette_->setProgram(programObj());
     palette_->onMakeVariable = [this] { ShowNameVar(); };
     palette_->onSaveNeeded = [this] { setSaveNeeded(); };
+    palette_->onMessage = [](const QString& text, bool isWarning) { Notify::getInstance().showNotify(text, isWarning); };
 }
 
 void CodingScreen::buildTitleBar() {
