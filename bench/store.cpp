@@ -17,7 +17,6 @@ QString projectText(int n) {
 class Store {
 public:
     explicit Store(int projects) {
-        DataManager::setNotifier([](const QString&, bool, std::function<void()>) {});
         DataManager::setStorePath(dir_.filePath(DataManager::FILE_NAME));
         for (int i = 1; i <= projects; ++i)
             DataManager::getInstance().addProject(ProjectRow{-1, 2, projectText(i), {}}, QString::number(i));

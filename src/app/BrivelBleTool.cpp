@@ -17,6 +17,7 @@
 #include "base/PathImpl.h"
 #include "display/ProgressBar.h"
 #include "app/BleBackend.h"
+#include "app/LinkMessages.h"
 #include "app/Root.h"
 #include "app/Scenes.h"
 #include "link/ble/Controller.h"
@@ -41,6 +42,8 @@ void BrivelBleTool::begin() {
     // The link's backend is chosen here unless the command line or a test chose it already.
     if (!Globals::makeController) Globals::makeController = [] { return new Controller(BleBackend::create()); };
     Globals::initialize(this, [] { Globals::PATH = new PathImpl(Platform::installDir()); });
+    // The link reports what the user should hear; the app shows it.
+    if (Globals::bleControl) new LinkMessages(Globals::bleControl, this);
     startDisplay();
     // The display's root is ready at once here.
     Scenes::registerAll();

@@ -3,7 +3,8 @@
 // metrics, starts the display on the right view port, loads the asset sheet (with the splash
 // and a progress bar when it takes more than one frame: a sheet ready in its first frame never
 // reads or decodes the splash), then announces "startApp" and removes the splash. It also stops
-// the display (and with it the frame clock) while the app is in the background.
+// the display (and with it the frame clock) while the app is in the background, and puts the
+// link controller's messages in the message box (LinkMessages).
 
 #include <QObject>
 #include <QPointer>

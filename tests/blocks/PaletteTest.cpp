@@ -23,6 +23,7 @@ protected:
         palette = new BlocksPanel(host.screen);
         palette->setProgram(&program);
         palette->onSaveNeeded = [this] { host.setSaveNeeded(); };
+        palette->onMessage = [this](const QString& text, bool isWarning) { told << text + (isWarning ? " (warning)" : ""); };
     }
     QStringList shownOps() const {
         QStringList out;
@@ -36,6 +37,7 @@ protected:
         return out;
     }
     BlocksPanel* palette = nullptr;
+    QStringList told;  // what the palette had for the user
 };
 
 TEST_F(PaletteTest, TheTarvikControlCategoryListsItsRowsInOrderWithoutGaps) {
@@ -80,9 +82,8 @@ TEST_F(PaletteTest, VariateShowsTheButtonThenTheSortedVariablesThenSetAndChange)
 
     // a name taken already is refused with the warning, and nothing changes
     EXPECT_EQ(palette->createVar("A"), nullptr);
-    EXPECT_TRUE(Notify::getInstance().isShown());
-    EXPECT_EQ(Notify::getInstance().messageText(), "The variable is already exist.");
-    EXPECT_TRUE(Notify::getInstance().isWarning());
+    EXPECT_EQ(told, QStringList{"The variable is already exist. (warning)"});
+    EXPECT_FALSE(Notify::getInstance().isShown()) << "the screen shows it, not the palette";
     EXPECT_EQ(program.variables().size(), 2u);
     EXPECT_EQ(host.saveMarks, 2);
     // but names differing in case are two variables

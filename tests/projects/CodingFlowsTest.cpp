@@ -258,6 +258,7 @@ TEST_F(CodingFlowsTest, TheVariableDialogTrimsRefusesEmptyNamesAndThePaletteRefu
     app().tap(screen->varNameDialog()->okButton());
     step();
     EXPECT_TRUE(messageShown("The variable is already exist."));
+    EXPECT_TRUE(Notify::getInstance().isWarning());
     EXPECT_EQ(screen->programObj()->variables().size(), 1u);
 
     // Cancel only closes

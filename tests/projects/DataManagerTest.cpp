@@ -1,5 +1,6 @@
 // The project store's operations against a store file of each test's own.
 #include <QFile>
+#include <functional>
 
 #include "StoreFixture.h"
 
@@ -31,32 +32,35 @@ TEST_F(StoreTest, AFreshStoreHasBothTablesInWalModeAndARestartKeepsEveryProject)
 TEST_F(StoreTest, ANewProjectGetsItsNumberAndIsListedForItsModelOnly) {
     const int id = store().addProject(project(2, "{\"objName\":\"Car\"}"), "Car");
     ASSERT_GT(id, 0);
-    EXPECT_EQ(told_, QList<Told>({kSaved}));
+    EXPECT_EQ(told(), QList<Told>({kSaved}));
     const ProjectRow row{id, 2, "{\"objName\":\"Car\"}", "Car"};
-    EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({row}));
-    EXPECT_TRUE(store().getProjectByModelId(1).isEmpty());
-    EXPECT_TRUE(store().getProjectByModelId(3).isEmpty());
-    EXPECT_EQ(store().getProjectByProjectId(id), row);
-    EXPECT_TRUE(store().haveProject(id));
-    EXPECT_FALSE(store().haveProject(id + 1));
-    EXPECT_FALSE(store().getProjectByProjectId(id + 1).has_value());
-    EXPECT_EQ(told_.size(), 1) << "only saving tells the user";
+    const std::function<void()> reads[] = {
+        [&] { EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({row})); },
+        [&] { EXPECT_TRUE(store().getProjectByModelId(1).isEmpty()); },
+        [&] { EXPECT_TRUE(store().getProjectByModelId(3).isEmpty()); },
+        [&] { EXPECT_EQ(store().getProjectByProjectId(id), row); },
+        [&] { EXPECT_TRUE(store().haveProject(id)); },
+        [&] { EXPECT_FALSE(store().haveProject(id + 1)); },
+        [&] { EXPECT_FALSE(store().getProjectByProjectId(id + 1).has_value()); },
+    };
+    for (const auto& read : reads) {
+        read();
+        EXPECT_TRUE(told().isEmpty()) << "only saving tells the user";
+    }
 }
 
 TEST_F(StoreTest, SavingAgainReplacesTheTextButKeepsTheNumberAndTheFirstName) {
     const int id = store().addProject(project(2, "{\"objName\":\"Car\"}"), "Car");
-    told_.clear();
     EXPECT_TRUE(store().updateProject(project(2, "{\"objName\":\"Plane\"}"), id));
-    EXPECT_EQ(told_, QList<Told>({kSaved}));
+    EXPECT_EQ(told(), QList<Told>({kSaved}));
     EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{\"objName\":\"Plane\"}", "Car"}}));
 }
 
 TEST_F(StoreTest, SavingAProjectThatIsGoneFailsAndSaysSo) {
     const int id = store().addProject(project(2, "{}"), "Car");
     ASSERT_TRUE(store().deleteProject(id));
-    told_.clear();
     EXPECT_FALSE(store().updateProject(project(2, "{\"lost\":true}"), id));
-    EXPECT_EQ(told_, QList<Told>({{"Fail to save!", true}}));
+    EXPECT_EQ(told(), QList<Told>({{"Fail to save!", true}}));
     EXPECT_TRUE(store().getProjectByModelId(2).isEmpty()) << "no row appears";
 }
 
@@ -95,12 +99,12 @@ TEST_F(StoreTest, ANameIsTakenOnlyByTheFirstOtherProjectOfTheModelFirstSavedUnde
 TEST_F(StoreTest, DeletingRemovesTheProjectAndAGoneNumberIsNeverGivenAgain) {
     const int first = store().addProject(project(2, "{}"), "a");
     const int second = store().addProject(project(2, "{}"), "b");
-    told_.clear();
     EXPECT_TRUE(store().deleteProject(second));
+    EXPECT_TRUE(told().isEmpty());
     EXPECT_FALSE(store().haveProject(second));
     EXPECT_TRUE(store().deleteProject(second)) << "a number that no longer exists";
     EXPECT_TRUE(store().deleteProject(999));
-    EXPECT_TRUE(told_.isEmpty());
+    EXPECT_TRUE(told().isEmpty());
     EXPECT_EQ(store().addProject(project(2, "{}"), "c"), second + 1);
     EXPECT_EQ(store().getProjectByModelId(2).size(), 2);
     EXPECT_TRUE(store().haveProject(first));
@@ -141,15 +145,25 @@ TEST_F(StoreTest, TextsAndNamesComeBackUnchanged) {
 
 TEST_F(StoreTest, AStoreThatCannotBeOpenedFailsEveryOperationAndSaysSoOnlyWhenSaving) {
     DataManager::setStorePath(dir_.filePath("missing-folder/Model.db"));
-    EXPECT_EQ(store().addProject(project(2, "{}"), "Car"), -1);
-    EXPECT_FALSE(store().updateProject(project(2, "{}"), 1));
-    EXPECT_FALSE(store().deleteProject(1));
-    EXPECT_TRUE(store().getProjectByModelId(2).isEmpty());
-    EXPECT_FALSE(store().getProjectByProjectId(1).has_value());
-    EXPECT_FALSE(store().haveProject(1));
-    EXPECT_FALSE(store().haveProjectName("Car", 2, -1));
+    const struct {
+        const char* what;
+        std::function<bool()> fails;
+        QList<Told> told;
+    } cases[] = {
+        {"adding", [] { return store().addProject(project(2, "{}"), "Car") == -1; }, {{"fail to save!", true}}},
+        {"saving", [] { return !store().updateProject(project(2, "{}"), 1); }, {{"Fail to save!", true}}},
+        {"deleting", [] { return !store().deleteProject(1); }, {}},
+        {"listing", [] { return store().getProjectByModelId(2).isEmpty(); }, {}},
+        {"reading", [] { return !store().getProjectByProjectId(1).has_value(); }, {}},
+        {"looking for a project", [] { return !store().haveProject(1); }, {}},
+        {"checking a name", [] { return !store().haveProjectName("Car", 2, -1); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.fails());
+        EXPECT_EQ(told(), c.told);
+    }
     EXPECT_FALSE(store().isOpen());
-    EXPECT_EQ(told_, QList<Told>({{"fail to save!", true}, {"Fail to save!", true}}));
     EXPECT_TRUE(log_.filter("cannot open the store").size() == 1) << log_.join('\n').toStdString();
 }
 

@@ -214,13 +214,19 @@ TEST_F(ProjectToolTest, RunStopsAForeverProgramAtTheMinutesGiven) {
 
 TEST_F(ProjectToolTest, ExportWritesADamagedStoredTextAsItIsUnderItsRowName) {
     DataManager::setStorePath(dir.filePath("Model.db"));
-    DataManager::setNotifier([](const QString&, bool, std::function<void()>) {});
     ASSERT_GT(DataManager::getInstance().addProject(ProjectRow{-1, 2, "{\"objName\": \"half", {}}, "half saved"), 0);
     DataManager::setStorePath({});
-    DataManager::setNotifier({});
 
     const Result r = tool({"export", "--model", "Tarvik", dir.filePath("out")});
     EXPECT_EQ(r.exit, 0);
     EXPECT_TRUE(r.err.contains("project 1 cannot be read; written as stored")) << r.err.toStdString();
     EXPECT_EQ(read(dir.filePath("out/half saved.json")), "{\"objName\": \"half");
+}
+
+TEST_F(ProjectToolTest, ImportIntoADamagedStoreSaysSoOnceAndSavesIntoAFreshOne) {
+    file("Model.db", "not a database at all");
+    const Result r = tool({"import", "--model", "Tarvik", file("a.json", project("a")), file("b.json", project("b"))});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(DataManager::damagedNotice()), 1) << r.err.toStdString();
+    EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts).size(), 2) << r.out.toStdString();
 }

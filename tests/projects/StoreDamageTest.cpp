@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <functional>
 
-#include "AppTest.h"
+#include "CodingFixture.h"
 #include "StoreFixture.h"
 #include "base/Platform.h"
 #include "display/ui/Button.h"
@@ -48,7 +48,6 @@ protected:
     QByteArray ourStore() {
         for (int i = 0; i < 20; ++i) store().addProject(project(2, QString(1500, QChar('a' + i))), QString::number(i));
         restart();  // the last connection folds the journal into the file
-        told_.clear();
         const QByteArray bytes = readAll(path());
         QFile::remove(path());
         return bytes;
@@ -86,11 +85,10 @@ TEST_F(StoreDamageTest, AnUnreadableFileIsMovedAsideWholeAndAFreshStoreTakesItsP
         const QString file = folder.filePath("Model.db");
         writeAll(file, c.bytes);
         DataManager::setStorePath(file);
-        told_.clear();
         log_.clear();
 
         EXPECT_TRUE(store().getProjectByModelId(2).isEmpty());
-        EXPECT_EQ(told_, QList<Told>({{DataManager::damagedNotice(), true}}));
+        EXPECT_EQ(told(), QList<Told>({{DataManager::damagedNotice(), true}}));
         const QStringList aside = asideFiles(folder.path());
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(dated.match(aside[0]).hasMatch()) << aside[0].toStdString();
@@ -99,10 +97,10 @@ TEST_F(StoreDamageTest, AnUnreadableFileIsMovedAsideWholeAndAFreshStoreTakesItsP
         EXPECT_FALSE(log_.filter(moved).isEmpty()) << "the log says where it went";
 
         EXPECT_EQ(store().addProject(project(2, "{}"), "new"), 1);
+        EXPECT_EQ(told(), QList<Told>({{"Save successfully.", false}})) << "told once";
         restart();
         EXPECT_EQ(store().getProjectByModelId(2).size(), 1);
-        EXPECT_EQ(told_, QList<Told>({{DataManager::damagedNotice(), true}, {"Save successfully.", false}}))
-            << "told once";
+        EXPECT_TRUE(told().isEmpty()) << "told once";
         EXPECT_EQ(asideFiles(folder.path()).size(), 1);
         DataManager::setStorePath(path());
     }
@@ -130,11 +128,10 @@ TEST_F(StoreDamageTest, AFileThatOnlyNeedsItsTablesIsKeptWhereItIs) {
         const QString file = folder.filePath("Model.db");
         writeAll(file, c.bytes);
         DataManager::setStorePath(file);
-        told_.clear();
 
         const int id = store().addProject(project(2, "{}"), "new");
         EXPECT_GT(id, 0);
-        EXPECT_EQ(told_, QList<Told>({{"Save successfully.", false}}));
+        EXPECT_EQ(told(), QList<Told>({{"Save successfully.", false}}));
         EXPECT_TRUE(asideFiles(folder.path()).isEmpty());
         const QList<ProjectRow> rows = store().getProjectByModelId(2);
         EXPECT_EQ(rows.last(), ProjectRow({id, 2, "{}", "new"}));
@@ -159,56 +156,117 @@ TEST_F(StoreDamageTest, TwoDamagedFilesInOneSecondBothStay) {
     EXPECT_FALSE(QFile::exists(path() + "-wal"));
 }
 
-// The notice reaches the real dialog, translated, after the outcome of the save that found it.
-class StoreDamageDialogTest : public AppTest {
+TEST_F(StoreDamageTest, NewsThatASaveReplacesBeforeItIsReadComesAgainAfterTheSave) {
+    writeAll(path(), "not a database at all");
+    EXPECT_FALSE(store().haveProjectName("Auto", 2, -1));
+    ASSERT_EQ(store().reports().size(), 1);
+    EXPECT_EQ(store().reports()[0].text, DataManager::damagedNotice());
+    EXPECT_EQ(store().reports()[0].next, nullptr);
+
+    // Not read yet when the save comes: the save's outcome brings it along.
+    ASSERT_EQ(store().addProject(project(2, "{}"), "Auto"), 1);
+    ASSERT_EQ(store().reports().size(), 1);
+    const DataManager::Report saved = store().reports()[0];
+    EXPECT_EQ(Told({saved.text, saved.isWarning}), Told({"Save successfully.", false}));
+    ASSERT_NE(saved.next, nullptr);
+    EXPECT_EQ(Told({saved.next->text, saved.next->isWarning}), Told({DataManager::damagedNotice(), true}));
+    saved.next->read();
+
+    ASSERT_EQ(store().addProject(project(2, "{}"), "Boot"), 2);
+    EXPECT_EQ(told(), QList<Told>({{"Save successfully.", false}})) << "read once, told no more";
+}
+
+// What the store has for the user reaches the real dialog through the coding screen, translated,
+// in the moment of the operation that found it.
+class StoreDialogTest : public CodingTest {
 protected:
+    void SetUp() override {
+        CodingTest::SetUp();
+        Platform::setDeviceLocaleName("de_DE");
+    }
     void TearDown() override {
         Platform::setDeviceLocaleName({});
-        AppTest::TearDown();
+        CodingTest::TearDown();
+    }
+    void save(const QString& name) {
+        screen->nameField()->setText(name);
+        screen->programObj()->objName = name;
+        tapButton("saveBtn");
+    }
+    // The dialog shows the translation of `text`, in the warning look or not.
+    void expectDialog(const QString& text, bool warning) {
+        Notify& dialog = Notify::getInstance();
+        ASSERT_TRUE(dialog.isShown()) << text.toStdString();
+        EXPECT_EQ(dialog.messageText(), Translator::map(text));
+        EXPECT_NE(dialog.messageText(), text) << "in German";
+        EXPECT_EQ(dialog.isWarning(), warning);
     }
 };
 
-TEST_F(StoreDamageDialogTest, TheUserIsToldInTheirLanguageOnceTheSaveThatFoundItHasBeenSeen) {
-    Platform::setDeviceLocaleName("de_DE");
-    startApp();
+TEST_F(StoreDialogTest, TheDamageNewsComesAgainOnceTheSaveThatReplacedItHasBeenRead) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
     ASSERT_EQ(Translator::currentLang, "de");
     writeAll(DataManager::storePath(), "not a database at all");
-    Notify& dialog = Notify::getInstance();
-    DataManager& store = DataManager::getInstance();
 
-    // A save checks the name first, then stores the project.
-    EXPECT_FALSE(store.haveProjectName("Auto", 2, -1));
-    ASSERT_TRUE(dialog.isShown());
-    EXPECT_TRUE(dialog.isWarning());
-    EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
-    EXPECT_NE(dialog.messageText(), DataManager::damagedNotice()) << "in German";
-    EXPECT_FALSE(store.haveProject(-1));
-    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Auto"), 1);
-    EXPECT_EQ(dialog.messageText(), Translator::map("Save successfully."));
-    app().tap(dialog.okButton());
-    ASSERT_TRUE(dialog.isShown()) << "the news the save replaced comes back";
-    EXPECT_EQ(dialog.messageText(), Translator::map(DataManager::damagedNotice()));
-    app().tap(dialog.okButton());
-    EXPECT_FALSE(dialog.isShown());
+    // The name check finds the damage; the save's outcome replaces the news in the dialog.
+    save("Auto");
+    expectDialog("Save successfully.", false);
+    answer(true);
+    expectDialog(DataManager::damagedNotice(), true);
+    answer(true);
+    EXPECT_FALSE(Notify::getInstance().isShown());
 
-    ASSERT_EQ(store.addProject(ProjectRow{-1, 2, "{}", {}}, "Boot"), 2);
-    app().tap(dialog.okButton());
-    EXPECT_FALSE(dialog.isShown()) << "seen once, told no more";
+    save("Auto");
+    expectDialog("Save successfully.", false);
+    answer(true);
+    EXPECT_FALSE(Notify::getInstance().isShown()) << "read once, told no more";
+}
+
+TEST_F(StoreDialogTest, TheProjectListThatFindsTheDamageTellsItAsItOpens) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    writeAll(DataManager::storePath(), "not a database at all");
+    tapButton("listBtn");
+    EXPECT_TRUE(screen->projectListShown());
+    expectDialog(DataManager::damagedNotice(), true);
+    answer(true);
+    save("Auto");
+    expectDialog("Save successfully.", false);
+    answer(true);
+    EXPECT_FALSE(Notify::getInstance().isShown());
+}
+
+TEST_F(StoreDialogTest, AStoreThatCannotBeOpenedFailsTheSaveAndTheDeleteWithAWarning) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    save("Auto");
+    answer(true);
+    tapButton("listBtn");
+    stepSeconds(0.4);
+    ASSERT_EQ(screen->projectList()->count(), 2);  // the demonstration and ours
+    DataManager::setStorePath(QDir(Platform::privateStorageDir()).filePath("missing-folder/Model.db"));
+
+    save("Auto");
+    expectDialog("fail to save!", true);
+    answer(true);
+    app().tap(screen->projectList()->deleteButton(1));
+    step();
+    answer(true);  // the question
+    expectDialog("Delete Failure!", true);
+    EXPECT_EQ(screen->projectList()->count(), 2);
 }
 
 TEST_F(StoreDamageTest, AStoreLockedByAnotherProgramIsLeftAloneAndNotTakenForDamaged) {
     const int id = store().addProject(project(2, "{}"), "mine");
     restart();
-    told_.clear();
     {
         RawDb other(path());
         ASSERT_TRUE(other.exec("PRAGMA locking_mode=EXCLUSIVE"));
         ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
         EXPECT_TRUE(store().getProjectByModelId(2).isEmpty()) << "after the wait for the lock";
+        EXPECT_TRUE(told().isEmpty());
         EXPECT_EQ(store().addProject(project(2, "{}"), "later"), -1);
+        EXPECT_EQ(told(), QList<Told>({{"fail to save!", true}}));
         EXPECT_TRUE(other.exec("COMMIT"));
     }
-    EXPECT_EQ(told_, QList<Told>({{"fail to save!", true}}));
     EXPECT_TRUE(asideFiles(dir_.path()).isEmpty());
     restart();
     EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{}", "mine"}}));

@@ -1,5 +1,5 @@
 #pragma once
-// A project store of its own for each test, in a temporary folder: what the store tells the
+// A project store of its own for each test, in a temporary folder: what the store has for the
 // user and what it logs are caught, and RawDb looks at the file behind the store's back.
 
 #include <QSqlDatabase>
@@ -57,6 +57,13 @@ struct Told {
     bool operator==(const Told&) const = default;
 };
 
+// What a user who reads every report at once is told by `report`: it, then what follows it.
+inline void readAtOnce(const DataManager::Report& report, QList<Told>& told) {
+    told << Told{report.text, report.isWarning};
+    if (report.read) report.read();
+    if (report.next) readAtOnce(*report.next, told);
+}
+
 inline void PrintTo(const Told& t, std::ostream* os) {
     *os << (t.isWarn ? "warning \"" : "notice \"") << t.message.toStdString() << '"';
 }
@@ -66,16 +73,17 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         DataManager::setStorePath(path());
-        DataManager::setNotifier([this](const QString& message, bool isWarn, std::function<void()> then) {
-            told_ << Told{message, isWarn};
-            if (then) then();  // the user reads it and presses OK at once
-        });
         sink_ = DebugLog::setSink([this](const QString& line) { log_ << line; });
     }
     void TearDown() override {
         DataManager::setStorePath({});
-        DataManager::setNotifier({});
         DebugLog::setSink(sink_);
+    }
+    // What the last operation told the user, who read each report at once and pressed OK.
+    static QList<Told> told() {
+        QList<Told> out;
+        for (const DataManager::Report& r : QList(store().reports())) readAtOnce(r, out);
+        return out;
     }
 
     QString path() const { return dir_.filePath(DataManager::FILE_NAME); }
@@ -85,7 +93,6 @@ protected:
     static ProjectRow project(int modelId, const QString& json) { return ProjectRow{-1, modelId, json, {}}; }
 
     QTemporaryDir dir_;
-    QList<Told> told_;
     QStringList log_;
     DebugLog::Sink sink_;
 };

@@ -29,7 +29,6 @@ TEST(StoreChild, SavesUntilKilled) {
     const QString file = qEnvironmentVariable(kChildFile);
     if (file.isEmpty()) GTEST_SKIP() << "runs as the child of StoreProcessTest";
     DataManager::setStorePath(file);
-    DataManager::setNotifier([](const QString&, bool, std::function<void()>) {});
     for (int n = 1; n <= kSaves; ++n) {
         const int id = DataManager::getInstance().addProject(ProjectRow{-1, 2, textFor(n), {}}, QString::number(n));
         ASSERT_EQ(id, n);
@@ -44,7 +43,6 @@ TEST(StoreChild, LeavesTheStoreOpen) {
     const QString file = qEnvironmentVariable(kChildFile);
     if (file.isEmpty()) GTEST_SKIP() << "runs as the child of StoreProcessTest";
     DataManager::setStorePath(file);
-    DataManager::setNotifier([](const QString&, bool, std::function<void()>) {});
     ASSERT_EQ(DataManager::getInstance().addProject(ProjectRow{-1, 2, textFor(1), {}}, "open"), 1);
 }
 
@@ -82,14 +80,11 @@ TEST(StoreProcessTest, AKilledSaveLeavesEveryEarlierProjectAndASoundFile) {
         }
     }
     // The store takes the file as it is: no notice, nothing moved aside.
-    int told = 0;
-    DataManager::setNotifier([&](const QString&, bool, std::function<void()>) { ++told; });
     DataManager::setStorePath(file);
     EXPECT_GE(DataManager::getInstance().getProjectByModelId(2).size(), reported);
-    EXPECT_EQ(told, 0);
+    EXPECT_TRUE(DataManager::getInstance().reports().isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList({"Model.db.damaged-*"}).isEmpty());
     DataManager::setStorePath({});
-    DataManager::setNotifier({});
 }
 
 TEST(StoreProcessTest, AStoreLeftOpenClosesWithTheApplicationWithoutAWarning) {

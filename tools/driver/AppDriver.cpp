@@ -51,7 +51,6 @@ void AppDriver::resetState() {
     DiyButtonStore::forgetKeptCopiesForTests();
     // The project store follows the storage directory: its next use opens the file there.
     DataManager::setStorePath({});
-    DataManager::setNotifier({});
 }
 
 void AppDriver::begin(QSize pixels, double dpi) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "program/Specs.h"
 #include "program/Block.h"
@@ -50,6 +51,13 @@ int blockCount(const ProgramObj& program) {
     return n;
 }
 
+// One report of the store, read at once, and what it has after it.
+void readAtOnce(const DataManager::Report& report, const std::function<void(const QString&)>& warn) {
+    if (report.isWarning) warn(report.text);
+    if (report.read) report.read();
+    if (report.next) readAtOnce(*report.next, warn);
+}
+
 }  // namespace
 
 ProjectTool::Read::Read() = default;
@@ -65,6 +73,11 @@ void ProjectTool::out(const QString& line) {
 void ProjectTool::err(const QString& line) {
     write(stderr, line + QLatin1Char('\n'));
     std::fflush(stderr);
+}
+
+void ProjectTool::tellStoreReports() {
+    const QList<DataManager::Report> reports = DataManager::getInstance().reports();
+    for (const DataManager::Report& r : reports) readAtOnce(r, [](const QString& text) { err(text); });
 }
 
 int ProjectTool::modelId(const QString& model) {
@@ -128,10 +141,6 @@ int ProjectTool::run(const QStringList& arguments) {
     // The debug log is for the app; a tool's output is its answer.
     DebugLog::setSink([](const QString&) {});
     if (!store.isEmpty()) DataManager::setStorePath(store);
-    DataManager::setNotifier([](const QString& message, bool isWarn, std::function<void()> then) {
-        if (isWarn) err(message);
-        if (then) then();
-    });
 
     const QString command = positional.takeFirst();
     const bool needsModel = command != QLatin1String("check") && command != QLatin1String("format");
@@ -233,6 +242,7 @@ int ProjectTool::exportTo(const QString& dirPath, const QString& model) {
     }
     DataManager& store = DataManager::getInstance();
     const QList<ProjectRow> rows = store.getProjectByModelId(modelId(model));
+    tellStoreReports();
     if (!store.isOpen()) {
         err(QStringLiteral("%1: the project store cannot be opened").arg(DataManager::storePath()));
         return Refused;
@@ -281,14 +291,21 @@ int ProjectTool::import(const QStringList& files, const QString& model) {
         }
         for (const QString& p : r.problems) err(QStringLiteral("%1: %2").arg(file, p));
         const QString name = r.program->objName;
+        const bool unnamed = name.isEmpty() || name == ProgramObj::UNNAMED;
+        bool taken = false;
+        if (!unnamed) {
+            taken = store.haveProjectName(name, modelId(model), -1);
+            tellStoreReports();
+        }
         int id = -1;
         // The app's save refuses these too.
-        if (name.isEmpty() || name == ProgramObj::UNNAMED) {
+        if (unnamed) {
             err(QStringLiteral("%1: Please name the project.").arg(file));
-        } else if (store.haveProjectName(name, modelId(model), -1)) {
+        } else if (taken) {
             err(QStringLiteral("%1: Project name already exists.").arg(file));
         } else {
             id = store.addProject(ProjectRow{-1, modelId(model), JsonUtil::stringify(*r.program), {}}, name);
+            tellStoreReports();
         }
         r.program->deleteScripts();
         if (id < 0) {

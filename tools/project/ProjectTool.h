@@ -54,4 +54,6 @@ private:
     static int modelId(const QString& model);
     static void out(const QString& line);
     static void err(const QString& line);
+    // What the store's last operation had for the user, read at once: its warnings go to err.
+    static void tellStoreReports();
 };

@@ -11,7 +11,6 @@
 #include "display/stage/Scale9Image.h"
 #include "display/ui/Button.h"
 #include "display/Globals.h"
-#include "display/Notify.h"
 #include "text/Translator.h"
 
 namespace {
@@ -128,7 +127,7 @@ void BlocksPanel::clearBlocks() {
 Variable* BlocksPanel::createVar(const QString& name) {
     if (!program_) return nullptr;
     if (program_->ownsVar(name)) {
-        Notify::getInstance().showNotify(kVariableExists, true);
+        if (onMessage) onMessage(kVariableExists, true);
         return nullptr;
     }
     Variable* v = program_->addVariable(name, 0);

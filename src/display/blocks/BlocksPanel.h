@@ -37,12 +37,14 @@ public:
     std::function<void()> onMakeVariable;
     // A variable was made: the project needs saving.
     std::function<void()> onSaveNeeded;
+    // Something for the user (in English; the screen shows it in its message box).
+    std::function<void(const QString& text, bool isWarning)> onMessage;
 
     void showBlocks(int index);
     void showBlocksForCategory(int selectedCategory);
     void clearBlocks();
-    // A new variable of that name with the value 0, or null (with a warning) when the program
-    // has one already.
+    // A new variable of that name with the value 0, or null (with a warning through onMessage)
+    // when the program has one already.
     Variable* createVar(const QString& name);
 
     int shownCategory() const { return category_; }

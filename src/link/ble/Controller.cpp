@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "link/ble/ReplyFrames.h"
 #include "base/GlobalState.h"
 #include "base/Logger.h"
-#include "display/Notify.h"
 #include "base/EventNames.h"
 
 namespace {
@@ -50,6 +50,8 @@ QList<QByteArray> splitIntoPackets(const QString& chunk, int maxBytes) {
 
 Controller::Controller(BleCentral* central) : central_(central) {
     central_->setParent(this);
+    // Nobody can listen before the constructor returns: what it has to tell is kept.
+    constructing_ = true;
     try {
         if (central_->isSupported()) {
             connect(central_, &BleCentral::authorisationChanged, this,
@@ -59,10 +61,10 @@ Controller::Controller(BleCentral* central) : central_(central) {
     } catch (const std::exception& e) {
         logger(this, "construction failed: {0}", e.what());
     }
+    constructing_ = false;
 }
 
 Controller::~Controller() {
-    if (startListener_) GlobalState::dispatcher.removeEventListener(startListener_);
     if (chunkCall_) FrameClock::shared().cancel(chunkCall_);
     if (autoConnectCall_) FrameClock::shared().cancel(autoConnectCall_);
 }
@@ -81,23 +83,10 @@ void Controller::checkAndRequestAuthorisation() {
 }
 
 void Controller::showPermissionMessage() {
-    const QString message = QStringLiteral("Bluetooth doesn't work without location permission");
-    if (Notify::canShow()) {
-        notify(message, true);
-        return;
-    }
-    // Start-up asks before the asset sheet exists; the message waits for the first scene.
-    logger(this, "the permission message waits for the dialog");
-    if (startListener_) return;
-    startListener_ = GlobalState::dispatcher.addEventListener(EventNames::startApp, [this, message](Event&) {
-        GlobalState::dispatcher.removeEventListener(startListener_);
-        startListener_ = 0;
-        FrameClock::shared().callLater(0, [this, message] {
-            if (Notify::canShow()) notify(message, true);
-            else logger(this, "no dialog for the permission message");
-        }, this);
-    });
+    report(QStringLiteral("Bluetooth doesn't work without location permission"), true);
 }
+
+QList<Controller::Message> Controller::takeConstructionMessages() { return std::exchange(constructionMessages_, {}); }
 
 void Controller::setup() {
     if (isSetup) return;
@@ -111,7 +100,7 @@ void Controller::setup() {
             centralLinks_ << connect(central_, &BleCentral::connectionFailed, this, &Controller::onConnectionFailed);
             centralLinks_ << connect(central_, &BleCentral::deviceDisconnected, this, &Controller::onDisconnected);
         } else {
-            notify(QStringLiteral("BluetoothLE not supported"), false);
+            report(QStringLiteral("BluetoothLE not supported"), false);
         }
         isSetup = true;
     } catch (const std::exception& e) {
@@ -135,7 +124,7 @@ QString Controller::getPhoneBleState() const { return central_->adapterState(); 
 
 void Controller::refreshScan() {
     if (getPhoneBleState() == QLatin1String("off")) {
-        notify(QStringLiteral("Please turn on Bluetooth"), false);
+        report(QStringLiteral("Please turn on Bluetooth"), false);
         return;
     }
     if (!isSetup) return;
@@ -224,7 +213,7 @@ void Controller::ConnectCheak(const BleDevice& peripheral) {
     dispose();
     setup();
     if (autoConnect) refreshScan();
-    else notify(QStringLiteral("Connection failed, please refresh the list and reconnect!"), true);
+    else report(QStringLiteral("Connection failed, please refresh the list and reconnect!"), true);
 }
 
 void Controller::onConnected(const BleDevice& device) {
@@ -293,7 +282,7 @@ void Controller::clearActiveDevice() {
 
 void Controller::onConnectionFailed(const BleDevice& device, const QString& error) {
     logger(this, "connection to {0} failed: {1}", device.name, error);
-    notify(QStringLiteral("Bluetooth connection failed!"), true);
+    report(QStringLiteral("Bluetooth connection failed!"), true);
     clearActiveDevice();
 }
 
@@ -307,7 +296,7 @@ void Controller::onDisconnected(const BleDevice& device) {
     clearActiveDevice();
     GlobalState::bleIsConnect = false;
     GlobalState::dispatcher.dispatchEventWith(EventNames::bleDisconnect);
-    notify(QStringLiteral("Bluetooth disconnected"), true);
+    report(QStringLiteral("Bluetooth disconnected"), true);
 }
 
 void Controller::onCentralState(const QString& state) {
@@ -387,10 +376,7 @@ void Controller::onValueChanged(const BleDevice&, const QByteArray& value) {
     }
 }
 
-void Controller::notify(const QString& message, bool isWarn) {
-    if (!Notify::canShow()) {
-        logger(Klass::of<Controller>(), "no dialog for: {0}", message);
-        return;
-    }
-    Notify::getInstance().showNotify(message, isWarn);
+void Controller::report(const QString& text, bool isWarning) {
+    if (constructing_) constructionMessages_.append({text, isWarning});
+    else Q_EMIT message(text, isWarning);
 }

@@ -87,6 +87,16 @@ public:
     // Devices already announced in list mode; the connection overlay empties it.
     QStringList bleList;
 
+    // A message for the user, in English (the dialog translates it).
+    struct Message {
+        QString text;
+        bool isWarning = false;
+        bool operator==(const Message&) const = default;
+    };
+    // What the constructor had to tell (a refused permission): nobody could listen to `message`
+    // yet, so it is kept for whoever connects. Taking it empties the list.
+    QList<Message> takeConstructionMessages();
+
 Q_SIGNALS:
     // Every text handed to writeCharacteristic, before the link decides whether it goes out.
     void writeRequested(const QString& text);
@@ -110,7 +120,7 @@ private:
     void scheduleNextChunk();
     void writeNextChunk();
     void showPermissionMessage();
-    static void notify(const QString& message, bool isWarn);
+    void report(const QString& text, bool isWarning);
 
     BleCentral* central_ = nullptr;
     ServiceDescription service_;
@@ -125,5 +135,12 @@ private:
     std::deque<Chunk> chunks_;
     FrameClock::Id chunkCall_ = 0;
     FrameClock::Id autoConnectCall_ = 0;  // the automatic connection waiting its second
-    EventDispatcher::ListenerId startListener_ = 0;
+    bool constructing_ = false;
+    QList<Message> constructionMessages_;
+
+Q_SIGNALS:
+    // Something for the user (in English; the dialog translates it): a failed or lost connection,
+    // Bluetooth off or missing, a refused permission. It goes out within the call that found it,
+    // except in the constructor (see takeConstructionMessages).
+    void message(const QString& text, bool isWarning);
 };

@@ -12,29 +12,13 @@
 #include "link/store/StoreFile.h"
 #include "link/store/StoreTransaction.h"
 #include "base/Logger.h"
-#include "display/Notify.h"
 #include "text/Translator.h"
 
 std::unique_ptr<DataManager> DataManager::instance_;
 
 namespace {
 QString g_storePath;
-DataManager::Notifier g_notifier;
 int g_connections = 0;
-
-void showInDialog(const QString& message, bool isWarn, std::function<void()> then) {
-    if (Notify::canShow()) {
-        Notify::getInstance().showNotify(message, isWarn, std::move(then));
-        return;
-    }
-    logger(Klass::of<DataManager>(), "no dialog for: {0}", message);
-    if (then) then();
-}
-
-void notifyUser(const QString& message, bool isWarn, std::function<void()> then = {}) {
-    if (g_notifier) g_notifier(message, isWarn, std::move(then));
-    else showInDialog(message, isWarn, std::move(then));
-}
 
 // Qt binds a null QString as NULL; a text is stored as a text, even an empty one.
 QVariant text(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
@@ -64,8 +48,6 @@ void DataManager::setStorePath(const QString& file) {
 QString DataManager::storePath() {
     return g_storePath.isEmpty() ? QDir(Platform::privateStorageDir()).filePath(FILE_NAME) : g_storePath;
 }
-
-void DataManager::setNotifier(Notifier notifier) { g_notifier = std::move(notifier); }
 
 QString DataManager::damagedNotice() {
     return Translator::noop(
@@ -167,27 +149,28 @@ bool DataManager::statement(const QString& sql, const QVariantList& values, cons
 }
 
 void DataManager::tell(const QString& message, bool isWarn) {
-    std::function<void()> then;
+    Report report{message, isWarn, {}, {}};
     // A save right after the store's own news would replace it in the dialog before it was read:
-    // the news comes again once the outcome of the save has been seen.
-    if (notice_ && !notice_->seen) then = [notice = notice_] { showNotice(notice); };
-    notifyUser(message, isWarn, std::move(then));
+    // the news comes again once the outcome of the save has been read.
+    if (notice_ && !notice_->seen) report.next = std::make_shared<const Report>(noticeReport(notice_));
+    reports_.append(std::move(report));
 }
 
 void DataManager::tellPending() {
     if (!notice_ || notice_->shown) return;
     notice_->shown = true;
-    showNotice(notice_);
+    reports_.append(noticeReport(notice_));
 }
 
-void DataManager::showNotice(const std::shared_ptr<Notice>& notice) {
-    notifyUser(notice->text, true, [notice] { notice->seen = true; });
+DataManager::Report DataManager::noticeReport(const std::shared_ptr<Notice>& notice) {
+    return Report{notice->text, true, [notice] { notice->seen = true; }, {}};
 }
 
 // Opens the store on first use, runs the body with whether it is ready and then tells the
-// store's own news if the body told nothing.
+// store's own news if it was not told before.
 template <class F>
 auto DataManager::operation(F&& body) {
+    reports_.clear();
     auto result = body(open());
     tellPending();
     return result;

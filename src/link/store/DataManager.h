@@ -2,7 +2,8 @@
 // The project store: the user's block projects in the SQLite file "Model.db" in the private
 // storage folder, one row per project. Opened once, on first use, and kept open; every
 // statement binds its values. Results say how an operation went (-1, false, an empty list);
-// the debug log has the detail, and saving tells the user through the notification dialog.
+// the debug log has the detail, and what the user should hear (the outcome of a save, the news
+// of a damaged file) the caller finds in reports() and shows.
 //
 // Durability: the file is kept in WAL mode with synchronous FULL and every change is one
 // transaction, so a save that is cut off leaves the projects as they were before it. A file that
@@ -24,8 +25,16 @@ class QSqlQuery;
 
 class DataManager final {
 public:
-    // How the store tells the user something; `then` runs once the message has been seen.
-    using Notifier = std::function<void(const QString& message, bool isWarn, std::function<void()> then)>;
+    // Something for the user, in English (the dialog translates it).
+    struct Report {
+        QString text;
+        bool isWarning = false;
+        // To run once the user has read it: the store's own news then counts as seen.
+        std::function<void()> read;
+        // To show once the user has read this one: the store's news that this report replaces in
+        // the dialog before it was read.
+        std::shared_ptr<const Report> next;
+    };
 
     static inline const QString FILE_NAME = QStringLiteral("Model.db");
 
@@ -37,8 +46,6 @@ public:
     // private storage folder.
     static void setStorePath(const QString& file);
     static QString storePath();
-    // Replaces how the user is told (the notification dialog by default); empty restores it.
-    static void setNotifier(Notifier notifier);
 
     ~DataManager();
     DataManager(const DataManager&) = delete;
@@ -62,6 +69,10 @@ public:
     // Whether the file could be opened and made a store (false before first use).
     bool isOpen() const;
 
+    // What the last operation has for the user, in the order to show it (each replaces the one
+    // before in the dialog). Every operation starts the list afresh.
+    const QList<Report>& reports() const { return reports_; }
+
     // What the user is told when the file was moved aside (in English; the dialog translates).
     static QString damagedNotice();
 
@@ -81,7 +92,7 @@ private:
     };
     void tell(const QString& message, bool isWarn);
     void tellPending();
-    static void showNotice(const std::shared_ptr<Notice>& notice);
+    static Report noticeReport(const std::shared_ptr<Notice>& notice);
     template <class F>
     auto operation(F&& body);
 
@@ -91,4 +102,5 @@ private:
     std::unique_ptr<QSqlQuery> query_;  // the one statement, re-prepared for every operation
     bool opened_ = false;
     std::shared_ptr<Notice> notice_;
+    QList<Report> reports_;
 };

@@ -70,6 +70,24 @@ bool bleSupported() {
     return !link || !link->central() || link->central()->isSupported();
 }
 
+// Shows a report of the project store; once it is read, what the store has after it.
+void showStoreReport(const DataManager::Report& report) {
+    Notify::getInstance().showNotify(report.text, report.isWarning, [report] {
+        if (report.read) report.read();
+        if (report.next) showStoreReport(*report.next);
+    });
+}
+
+// Runs one operation of the project store and shows, in the same moment, what it has for the user.
+template <class F>
+auto withStore(F&& operation) {
+    DataManager& store = DataManager::getInstance();
+    auto result = operation(store);
+    const QList<DataManager::Report> reports = store.reports();
+    for (const DataManager::Report& r : reports) showStoreReport(r);
+    return result;
+}
+
 }  // namespace
 
 // ' “ [ ] ` ~ ·
@@ -178,6 +196,7 @@ void CodingScreen::buildWorkArea() {
     palette_->setProgram(programObj());
     palette_->onMakeVariable = [this] { ShowNameVar(); };
     palette_->onSaveNeeded = [this] { setSaveNeeded(); };
+    palette_->onMessage = [](const QString& text, bool isWarning) { Notify::getInstance().showNotify(text, isWarning); };
 }
 
 void CodingScreen::buildTitleBar() {
@@ -409,8 +428,7 @@ void CodingScreen::saveProject() {
         Notify::getInstance().showNotify(kNameIt, true);
         return;
     }
-    DataManager& store = DataManager::getInstance();
-    if (store.haveProjectName(name, modelId_, projectId_)) {
+    if (withStore([&](DataManager& store) { return store.haveProjectName(name, modelId_, projectId_); })) {
         Notify::getInstance().showNotify(kNameTaken, true);
         return;
     }
@@ -418,8 +436,10 @@ void CodingScreen::saveProject() {
     ProjectRow row;
     row.modelId = modelId_;
     row.json = runner_->projectText();
-    if (store.haveProject(projectId_)) store.updateProject(row, projectId_);
-    else projectId_ = store.addProject(row, programObj()->objName);
+    if (withStore([&](DataManager& store) { return store.haveProject(projectId_); }))
+        withStore([&](DataManager& store) { return store.updateProject(row, projectId_); });
+    else
+        projectId_ = withStore([&](DataManager& store) { return store.addProject(row, programObj()->objName); });
     clearSaveNeed();
 }
 
@@ -443,8 +463,8 @@ void CodingScreen::toggleProjectList() {
     }
     QList<ProjectListPanel::Entry> entries;
     for (const ProjectRow& demo : std::as_const(demoList_)) entries << ProjectListPanel::Entry{nameInText(demo.json), demo.projectId, true};
-    for (const ProjectRow& row : DataManager::getInstance().getProjectByModelId(modelId_))
-        entries << ProjectListPanel::Entry{nameInText(row.json), row.projectId, false};
+    const QList<ProjectRow> rows = withStore([&](DataManager& store) { return store.getProjectByModelId(modelId_); });
+    for (const ProjectRow& row : rows) entries << ProjectListPanel::Entry{nameInText(row.json), row.projectId, false};
     list_->fill(entries);
     listShown_ = true;
     addChild(list_);
@@ -472,7 +492,7 @@ void CodingScreen::openEntry(int index) {
             for (const ProjectRow& demo : std::as_const(demoList_))
                 if (demo.projectId == entry.projectId) row = demo;
         } else {
-            row = DataManager::getInstance().getProjectByProjectId(entry.projectId);
+            row = withStore([&](DataManager& store) { return store.getProjectByProjectId(entry.projectId); });
         }
         if (row && LoadProject(row->json)) projectId_ = entry.demo ? DemoProjects::kDemoId : row->projectId;
         hideProjectList();
@@ -484,7 +504,7 @@ void CodingScreen::deleteEntry(int index) {
     const int id = list_->entry(index).projectId;
     // A question, not a warning: the normal look, with Cancel.
     Notify::getInstance().showNotify(kAskDelete, false, [this, id] {
-        if (!DataManager::getInstance().deleteProject(id)) {
+        if (!withStore([id](DataManager& store) { return store.deleteProject(id); })) {
             Notify::getInstance().showNotify(kDeleteFailed, true);
             return;
         }

@@ -5,6 +5,7 @@
 // category column, the palette, the script canvas, the bin and the project list, and it is the
 // one path by which block programs write to the robot. While it is open it is the shared coding
 // context (CodingGlobal) through which blocks, slots, the palette and the drag manager reach it.
+// What the project store and the palette have for the user it shows in the message box.
 //
 // Each frame it steps the interpreter while the link is up: program time is frame time, and the
 // 12 ms budget is counted in real milliseconds, so a busy loop still ends its frame. With the
