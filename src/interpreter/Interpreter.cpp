@@ -12,11 +12,8 @@
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
-#include "base/GlobalState.h"
 
 namespace {
-const QString kReceiveData = QStringLiteral("ReceiveData");
-
 // Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
 // read straight from the monotonic clock.
 qint32 appMSecs() {
@@ -40,14 +37,10 @@ Interpreter::Interpreter(CodingApp* app, const QString& model)
     // Blocks made from now on learn from this model's table which reporters ask the robot.
     BlockExecuteManager* man = blockExecuteMan_.get();
     Block::isRobotCommand = [man](const QString& op) { return man->cheakOpExist(op); };
-    receiveListener_ = GlobalState::dispatcher.addEventListener(kReceiveData, [this](Event& e) {
-        blockExecuteMan_->reporterCompleted(e.data.toString());
-    });
 }
 
 Interpreter::~Interpreter() {
     Block::isRobotCommand = nullptr;
-    GlobalState::dispatcher.removeEventListener(receiveListener_);
     for (auto& t : threads_)
         if (t->topBlock) t->topBlock->hideRunFeedback();
 }
@@ -61,6 +54,8 @@ qint32 Interpreter::elapsedInFrame() const {
 }
 
 qint32 Interpreter::realMSecs() { return appMSecs(); }
+
+void Interpreter::receiveData(const QString& text) { blockExecuteMan_->reporterCompleted(text); }
 
 // ---------------------------------------------------------------------------------------------
 // Threads

@@ -6,9 +6,10 @@
 // same block is evaluated again at the next step). Robot blocks yield until the robot's reply
 // is in (BlockExecuteManager), so a program advances at the pace of the robot's answers.
 //
-// The machine does no input or output of its own: messages go out through the CodingApp, replies
-// come in as "ReceiveData" events on the global dispatcher, and the millisecond clock is given
-// (the application's clock by default; tests and the headless runner hand in their own).
+// The machine does no input or output of its own: messages go out through the CodingApp, the
+// replies to them are handed in by whoever holds the link (`receiveData`), and the millisecond
+// clock is given (the application's clock by default; tests and the headless runner hand in
+// their own). Nothing is shared between interpreters: each hears only the replies it is given.
 //
 // Hot path: a block's run operation is looked up once and kept on the block (`opFunction`);
 // evaluating a block allocates nothing for numbers, Booleans and slot texts.
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include "program/Block.h"
-#include "base/EventDispatcher.h"
 
 class BlockExecuteManager;
 class CodingApp;
@@ -57,6 +57,8 @@ public:
 
     // One frame's stepping.
     void stepThreads();
+    // The inner text of one reply frame from the robot: it answers the block that waits for it.
+    void receiveData(const QString& text);
     // Stops the thread of this hat if there is one, else starts one.
     void toggleThread(Block* hat, ProgramObj* target);
     int threadCount() const { return static_cast<int>(threads_.size()); }
@@ -131,5 +133,4 @@ private:
     Thread* warpThread_ = nullptr;
     Block* warpBlock_ = nullptr;
     Clock clock_;
-    EventDispatcher::ListenerId receiveListener_ = 0;
 };

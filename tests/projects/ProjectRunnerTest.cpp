@@ -28,7 +28,7 @@ protected:
         robots = new VirtualCentral;
         Globals::bleControl = link = new Controller(robots);
         QObject::connect(link, &Controller::writeRequested, [this](const QString& t) { wire << "> " + t; });
-        Globals::dispatcher.addEventListener("ReceiveData", [this](Event& e) { wire << "< " + e.data.toString(); });
+        QObject::connect(link, &Controller::frameReceived, [this](const QString& t) { wire << "< " + t; });
     }
     void TearDown() override {
         runner.reset();
