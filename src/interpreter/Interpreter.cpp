@@ -34,13 +34,9 @@ Interpreter::Interpreter(CodingApp* app, const QString& model)
     addVariablePrims();
     addProcedurePrims();
     primitives_->addPrimsTo(primTable_);
-    // Blocks made from now on learn from this model's table which reporters ask the robot.
-    BlockExecuteManager* man = blockExecuteMan_.get();
-    Block::isRobotCommand = [man](const QString& op) { return man->cheakOpExist(op); };
 }
 
 Interpreter::~Interpreter() {
-    Block::isRobotCommand = nullptr;
     for (auto& t : threads_)
         if (t->topBlock) t->topBlock->hideRunFeedback();
 }
@@ -219,6 +215,8 @@ void Interpreter::bindOp(Block* b) {
     if (blockExecuteMan_->cheakOpExist(b->op)) {
         BlockExecuteManager* man = blockExecuteMan_.get();
         b->opFunction = [man](Block* blk) { return man->primExtensionOp(blk); };
+        // A robot reporter in a slot holds its block back until the reply is in.
+        if (b->isReporter) b->isRequester = true;
         return;
     }
     auto maker = primMakers_.constFind(b->op);
@@ -251,6 +249,8 @@ bool Interpreter::checkBlockingArgs(Block* b) {
     for (const Block::Arg& a : b->args()) {
         Block* r = a.block;
         if (!r) continue;
+        // Binding says whether the reporter asks the robot.
+        if (!r->opFunction) bindOp(r);
         if (checkBlockingArgs(r)) {
             blocked = true;
         } else if (r->isRequester && (r->requestState == 0 || r->requestState == 1)) {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
 
 #include "program/Specs.h"
 #include "program/Block.h"
@@ -19,6 +20,9 @@
 #include "interpreter/BlockExecuteManager.h"
 #include "base/FrameClock.h"
 #include "display/Globals.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class RecordingApp final : public CodingApp {
 public:
