@@ -46,7 +46,7 @@ TEST_F(MenusLinkTest, ConnectFromTheFunctionMenuTalkToTheRobotAndDisconnect) {
     ASSERT_EQ(connect->currentFrame(), 0);
 
     QStringList replies;
-    QObject recorder;  // goes before the list it records into
+    QObject recorder;  // destroyed before the list it records into
     QObject::connect(Globals::bleControl, &Controller::replyReceived, &recorder, [&](const QString& t) { replies << t; });
 
     // The connect button opens the overlay, which connects the robot held close by itself.
