@@ -46,6 +46,7 @@ public:
 
     // The program's time: timers and waits, and (unless a budget clock is given) the frame budget.
     void setClock(Clock clock);
+    const Clock& clock() const { return clock_; }
     // Measures the 12 ms budget and the warp limit apart from the program's time: a host whose
     // program time stands still within a frame (frame time) gives real time here, so a busy
     // loop still ends its frame. Empty: the program's time measures them.

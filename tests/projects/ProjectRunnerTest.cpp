@@ -14,6 +14,7 @@
 #include "link/robots/VirtualRobot.h"
 #include "link/robots/RobotState.h"
 #include "support/AppTest.h"
+#include "support/FrameGuard.h"
 
 namespace {
 
@@ -162,6 +163,7 @@ TEST_F(ProjectRunnerTest, LoadingReplacesTheProgramAndARefusedTextKeepsIt) {
 // budget instead of spinning for ever.
 TEST_F(ProjectRunnerTest, ALoopWithoutWaitsEndsEveryFrameAtTheBudget) {
     ProjectRunner& r = use("Tarvik");
+    r.setClock(FrameGuard::bound(ProjectRunner::steppedClock(), 1000));
     ASSERT_TRUE(r.load(project(R"({"name": "n", "value": 0})", R"([["whenGreenFlag"], ["doForever", [["changeVar:by:", "n", "1"]]]])")));
     connect();
     ASSERT_TRUE(r.play());
