@@ -73,12 +73,6 @@ void Interpreter::toggleThread(Block* hat, ProgramObj* target) {
     if (app_) app_->threadStarted();
 }
 
-bool Interpreter::isRunning(const Block* hat) const {
-    for (const auto& t : threads_)
-        if (t->topBlock == hat) return true;
-    return false;
-}
-
 void Interpreter::stopAllThreads() {
     for (auto& t : threads_) {
         if (t->block) t->block->hideRunFeedback();
@@ -326,7 +320,6 @@ bool Interpreter::checkTimer() {
     Thread* t = activeThread_;
     if (currentMSecs_ >= t->tmp) {
         t->tmp = 0;
-        t->tmpObj = QVariant();
         t->firstTime = true;
         return true;
     }

@@ -63,7 +63,6 @@ public:
     // Stops the thread of this hat if there is one, else starts one.
     void toggleThread(Block* hat, ProgramObj* target);
     int threadCount() const { return static_cast<int>(threads_.size()); }
-    bool isRunning(const Block* hat) const;
     void stopAllThreads();
     void stopThreadsFor(ProgramObj* target, bool skipActive = false);
 
@@ -90,13 +89,9 @@ public:
     // Runs an inner stack from the active thread: as a loop body, with argument values.
     void startCmdList(Block* first, bool isLoop = false, const QVariantList* argList = nullptr);
 
-    Thread* activeThread() const { return activeThread_; }
-    qint32 currentMSecs() const { return currentMSecs_; }
     BlockExecuteManager* blockExecuteMan() const { return blockExecuteMan_.get(); }
-    CodingApp* app() const { return app_; }
     // Adds or replaces a primitive (before the first evaluation of a block with that op).
     void addPrim(const QString& op, Prim fn) { primTable_.insert(op, std::move(fn)); }
-    bool hasPrim(const QString& op) const { return primTable_.contains(op); }
 
 private:
     void stepActiveThread();
@@ -111,7 +106,6 @@ private:
     QVariant getParam(Block* b);
     Variable* varNamed(const QString& name);
     Prim variablePrim(int kind);
-    void removeThread(Thread* t);
 
     CodingApp* app_;
     std::unique_ptr<BlockExecuteManager> blockExecuteMan_;
