@@ -15,7 +15,6 @@ ProjectRunner::ProjectRunner(const QString& model, Controller* link, ScriptOwner
       link_(link),
       owner_(owner),
       program_(std::make_unique<ProgramObj>()),
-      // The interpreter comes before any block: blocks learn from it which ops ask the robot.
       interp_(std::make_unique<Interpreter>(this, model)),
       runtime_(std::make_unique<BlockRuntime>(this, interp_.get(), program_.get())),
       commands_(PrimObjectFactor::forModel(model)) {
