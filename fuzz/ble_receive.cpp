@@ -7,7 +7,6 @@
 #include "../tests/support/ScriptedCentral.h"
 #include "link/ble/Controller.h"
 #include "link/ble/ReplyFrames.h"
-#include "display/Globals.h"
 #include "base/Logger.h"
 
 namespace {
@@ -20,8 +19,7 @@ struct Rig {
         link.setup();
         link.connect_peripheral(kRobot);
         central->reportConnected(kRobot);
-        Globals::dispatcher.addEventListener(QStringLiteral("ReceiveData"), [](Event& e) {
-            const QString text = e.data.toString();
+        QObject::connect(&link, &Controller::replyReceived, [](const QString& text) {
             if (text.contains(QLatin1Char('{')) || text.contains(QLatin1Char('}'))) std::abort();
         });
     }

@@ -14,7 +14,6 @@ inline const QString blueTConnected = QStringLiteral("blueTConnected");
 inline const QString bleDisconnect = QStringLiteral("BleDisconnect");
 inline const QString centralState = QStringLiteral("centralState");
 inline const QString bleListChange = QStringLiteral("BLE_LIST_CHANGE");
-inline const QString receiveData = QStringLiteral("ReceiveData");
 
 // Scene navigation: bubbling events from a scene to the root, with the slide direction.
 inline const QString showMenu = QStringLiteral("showMenu");

@@ -34,14 +34,12 @@ public:
     void clearWaitRespondDict();
 
     const std::vector<Block*>& waiting() const { return waiting_; }
-    const PrimObjectFactor* primObjFactor() const { return primObjFactor_.get(); }
-    // Replies carry the block's serial (Tarvik, Quillet) rather than answering the oldest.
-    bool matchesBySerial() const { return bySerial_; }
 
 private:
     CodingApp* app_;
     Interpreter* interp_;
     std::unique_ptr<PrimObjectFactor> primObjFactor_;
+    // Replies carry the block's serial (Tarvik, Quillet) rather than answering the oldest.
     bool bySerial_ = true;
     std::vector<Block*> waiting_;
 };

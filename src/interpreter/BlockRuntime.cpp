@@ -4,7 +4,6 @@
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
 #include "program/ProgramObj.h"
-#include "program/Variable.h"
 #include "base/FrameClock.h"
 
 BlockRuntime::BlockRuntime(CodingApp* app, Interpreter* in, ProgramObj* prog) : _app(app), interp(in), program(prog) {
@@ -41,16 +40,6 @@ void BlockRuntime::installProject(const std::function<void(ProgramObj*)>& show) 
 
 QStringList BlockRuntime::allVarNames() const { return program->varNames(); }
 
-Variable* BlockRuntime::makeVariable(const QString& name, const QVariant& value) {
-    return program->addVariable(name, value);
-}
-
 void BlockRuntime::clearRunFeedback() {
     program->allBlocksDo([](Block* b) { b->hideRunFeedback(); });
-}
-
-const QList<Block*>& BlockRuntime::allStacks() const { return program->scripts; }
-
-void BlockRuntime::allStacksAndOwnersDo(const std::function<void(Block*, ProgramObj*)>& f) const {
-    for (Block* top : program->scripts) f(top, program);
 }

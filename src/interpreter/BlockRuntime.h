@@ -1,17 +1,15 @@
 #pragma once
 // Joins the coding screen, the interpreter and the program: steps the interpreter once per
 // frame, starts the green-flag scripts on Play, stops everything, installs a program that was
-// read or created, and answers questions about the program's scripts and variables.
+// read or created, and names the program's variables.
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 
-class Block;
 class CodingApp;
 class Interpreter;
 class ProgramObj;
-class Variable;
 
 class BlockRuntime final {
 public:
@@ -28,10 +26,7 @@ public:
     // put the scripts on the canvas (the coding screen also clears its unsaved mark there).
     void installProject(const std::function<void(ProgramObj*)>& show = {});
     QStringList allVarNames() const;
-    Variable* makeVariable(const QString& name, const QVariant& value);
     void clearRunFeedback();
-    const QList<Block*>& allStacks() const;
-    void allStacksAndOwnersDo(const std::function<void(Block*, ProgramObj*)>& f) const;
 
     CodingApp* _app;
     Interpreter* interp;

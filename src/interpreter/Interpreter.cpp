@@ -12,11 +12,8 @@
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
-#include "base/GlobalState.h"
 
 namespace {
-const QString kReceiveData = QStringLiteral("ReceiveData");
-
 // Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
 // read straight from the monotonic clock.
 qint32 appMSecs() {
@@ -37,17 +34,9 @@ Interpreter::Interpreter(CodingApp* app, const QString& model)
     addVariablePrims();
     addProcedurePrims();
     primitives_->addPrimsTo(primTable_);
-    // Blocks made from now on learn from this model's table which reporters ask the robot.
-    BlockExecuteManager* man = blockExecuteMan_.get();
-    Block::isRobotCommand = [man](const QString& op) { return man->cheakOpExist(op); };
-    receiveListener_ = GlobalState::dispatcher.addEventListener(kReceiveData, [this](Event& e) {
-        blockExecuteMan_->reporterCompleted(e.data.toString());
-    });
 }
 
 Interpreter::~Interpreter() {
-    Block::isRobotCommand = nullptr;
-    GlobalState::dispatcher.removeEventListener(receiveListener_);
     for (auto& t : threads_)
         if (t->topBlock) t->topBlock->hideRunFeedback();
 }
@@ -61,6 +50,8 @@ qint32 Interpreter::elapsedInFrame() const {
 }
 
 qint32 Interpreter::realMSecs() { return appMSecs(); }
+
+void Interpreter::receiveData(const QString& text) { blockExecuteMan_->reporterCompleted(text); }
 
 // ---------------------------------------------------------------------------------------------
 // Threads
@@ -80,12 +71,6 @@ void Interpreter::toggleThread(Block* hat, ProgramObj* target) {
     }
     threads_.push_back(std::make_unique<Thread>(hat, target));
     if (app_) app_->threadStarted();
-}
-
-bool Interpreter::isRunning(const Block* hat) const {
-    for (const auto& t : threads_)
-        if (t->topBlock == hat) return true;
-    return false;
 }
 
 void Interpreter::stopAllThreads() {
@@ -224,6 +209,8 @@ void Interpreter::bindOp(Block* b) {
     if (blockExecuteMan_->cheakOpExist(b->op)) {
         BlockExecuteManager* man = blockExecuteMan_.get();
         b->opFunction = [man](Block* blk) { return man->primExtensionOp(blk); };
+        // A robot reporter in a slot holds its block back until the reply is in.
+        if (b->isReporter) b->isRequester = true;
         return;
     }
     auto maker = primMakers_.constFind(b->op);
@@ -256,6 +243,8 @@ bool Interpreter::checkBlockingArgs(Block* b) {
     for (const Block::Arg& a : b->args()) {
         Block* r = a.block;
         if (!r) continue;
+        // Binding says whether the reporter asks the robot.
+        if (!r->opFunction) bindOp(r);
         if (checkBlockingArgs(r)) {
             blocked = true;
         } else if (r->isRequester && (r->requestState == 0 || r->requestState == 1)) {
@@ -331,7 +320,6 @@ bool Interpreter::checkTimer() {
     Thread* t = activeThread_;
     if (currentMSecs_ >= t->tmp) {
         t->tmp = 0;
-        t->tmpObj = QVariant();
         t->firstTime = true;
         return true;
     }

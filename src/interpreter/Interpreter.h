@@ -6,9 +6,10 @@
 // same block is evaluated again at the next step). Robot blocks yield until the robot's reply
 // is in (BlockExecuteManager), so a program advances at the pace of the robot's answers.
 //
-// The machine does no input or output of its own: messages go out through the CodingApp, replies
-// come in as "ReceiveData" events on the global dispatcher, and the millisecond clock is given
-// (the application's clock by default; tests and the headless runner hand in their own).
+// The machine does no input or output of its own: messages go out through the CodingApp, the
+// replies to them are handed in by whoever holds the link (`receiveData`), and the millisecond
+// clock is given (the application's clock by default; tests and the headless runner hand in
+// their own). Nothing is shared between interpreters: each hears only the replies it is given.
 //
 // Hot path: a block's run operation is looked up once and kept on the block (`opFunction`);
 // evaluating a block allocates nothing for numbers, Booleans and slot texts.
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include "program/Block.h"
-#include "base/EventDispatcher.h"
 
 class BlockExecuteManager;
 class CodingApp;
@@ -46,6 +46,7 @@ public:
 
     // The program's time: timers and waits, and (unless a budget clock is given) the frame budget.
     void setClock(Clock clock);
+    const Clock& clock() const { return clock_; }
     // Measures the 12 ms budget and the warp limit apart from the program's time: a host whose
     // program time stands still within a frame (frame time) gives real time here, so a busy
     // loop still ends its frame. Empty: the program's time measures them.
@@ -57,10 +58,11 @@ public:
 
     // One frame's stepping.
     void stepThreads();
+    // The inner text of one reply frame from the robot: it answers the block that waits for it.
+    void receiveData(const QString& text);
     // Stops the thread of this hat if there is one, else starts one.
     void toggleThread(Block* hat, ProgramObj* target);
     int threadCount() const { return static_cast<int>(threads_.size()); }
-    bool isRunning(const Block* hat) const;
     void stopAllThreads();
     void stopThreadsFor(ProgramObj* target, bool skipActive = false);
 
@@ -87,13 +89,9 @@ public:
     // Runs an inner stack from the active thread: as a loop body, with argument values.
     void startCmdList(Block* first, bool isLoop = false, const QVariantList* argList = nullptr);
 
-    Thread* activeThread() const { return activeThread_; }
-    qint32 currentMSecs() const { return currentMSecs_; }
     BlockExecuteManager* blockExecuteMan() const { return blockExecuteMan_.get(); }
-    CodingApp* app() const { return app_; }
     // Adds or replaces a primitive (before the first evaluation of a block with that op).
     void addPrim(const QString& op, Prim fn) { primTable_.insert(op, std::move(fn)); }
-    bool hasPrim(const QString& op) const { return primTable_.contains(op); }
 
 private:
     void stepActiveThread();
@@ -108,7 +106,6 @@ private:
     QVariant getParam(Block* b);
     Variable* varNamed(const QString& name);
     Prim variablePrim(int kind);
-    void removeThread(Thread* t);
 
     CodingApp* app_;
     std::unique_ptr<BlockExecuteManager> blockExecuteMan_;
@@ -131,5 +128,4 @@ private:
     Thread* warpThread_ = nullptr;
     Block* warpBlock_ = nullptr;
     Clock clock_;
-    EventDispatcher::ListenerId receiveListener_ = 0;
 };

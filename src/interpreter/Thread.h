@@ -1,8 +1,7 @@
 #pragma once
 // One running script. A thread holds its current block and a stack of the enclosing blocks'
 // saved states (loops, if-blocks, procedure calls); the interpreter evaluates the current block
-// once per step, and a block that takes several steps keeps its progress in `firstTime`, `tmp`
-// and `tmpObj`.
+// once per step, and a block that takes several steps keeps its progress in `firstTime` and `tmp`.
 
 #include <QVariant>
 #include <QVariantList>
@@ -30,7 +29,6 @@ public:
     bool isLoop = false;
     bool firstTime = true;
     qint32 tmp = 0;
-    QVariant tmpObj;
     // Argument values of the procedure call being run (also the for-each loop's list).
     QVariantList args;
     bool hasArgs = false;
@@ -45,8 +43,6 @@ public:
     bool isRecursiveCall(const Block* callBlock, const Block* procHat) const;
     // Leaves the innermost procedure call: drops the states above it; false when in none.
     bool returnFromProcedure();
-
-    int depth() const { return static_cast<int>(stack_.size()); }
 
 private:
     std::vector<Frame> stack_;

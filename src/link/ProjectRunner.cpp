@@ -15,12 +15,16 @@ ProjectRunner::ProjectRunner(const QString& model, Controller* link, ScriptOwner
       link_(link),
       owner_(owner),
       program_(std::make_unique<ProgramObj>()),
-      // The interpreter comes before any block: blocks learn from it which ops ask the robot.
       interp_(std::make_unique<Interpreter>(this, model)),
       runtime_(std::make_unique<BlockRuntime>(this, interp_.get(), program_.get())),
-      commands_(PrimObjectFactor::forModel(model)) {}
+      commands_(PrimObjectFactor::forModel(model)) {
+    if (link_)
+        replies_ = QObject::connect(link_, &Controller::replyReceived,
+                                    [interp = interp_.get()](const QString& text) { interp->receiveData(text); });
+}
 
 ProjectRunner::~ProjectRunner() {
+    QObject::disconnect(replies_);
     runtime_.reset();
     interp_.reset();
     dropScripts();

@@ -2,7 +2,8 @@
 // The road from a project text to the wire, for the coding screen and for the headless runner
 // alike: one program object, interpreter and runtime for one model; loading a project text;
 // Play and Stop as the coding screen's buttons do them; the per-frame step; and the CodingApp
-// side through which the request manager's messages go to the link controller.
+// side through which the request manager's messages go to the link controller. The link's
+// replies come back the same road: only to this runner's interpreter.
 //
 // Play: the link's receive buffer is cleared, every block's request state reset, the model's
 // run-start command written and the green-flag scripts started (they begin at the next frame).
@@ -15,6 +16,7 @@
 // whose frames are stepped faster than real time, gives it steppedClock(): frame time that also
 // moves on within a frame, so every frame's 12 ms budget comes to an end.
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Interpreter> interp_;
     std::unique_ptr<BlockRuntime> runtime_;
     std::unique_ptr<PrimObjectFactor> commands_;
+    QMetaObject::Connection replies_;
     QStringList problems_;
     bool startPending_ = false;
     qint64 playedAt_ = 0;

@@ -16,8 +16,6 @@ bool usesOwnName(const QString& op) {
     return ops.contains(op);
 }
 
-bool robotCommand(const QString& op) { return Block::isRobotCommand && Block::isRobotCommand(op); }
-
 }  // namespace
 
 Block::Block(const QString& spec_, const QString& type_, int color, const QString& op_, const QVariantList& defaults)
@@ -67,16 +65,12 @@ void Block::applyType(const QString& code) {
         isRequester = true;
     } else if (code == QLatin1String("b")) {
         isReporter = true;
-        forceAsync = robotCommand(op);
-        isRequester = forceAsync;
     } else if (code == QLatin1String("r") || code == QLatin1String("R")) {
         isReporter = true;
-        forceAsync = robotCommand(op);
-        isRequester = code == QLatin1String("R") || forceAsync;
+        isRequester = code == QLatin1String("R");
     } else if (code == QLatin1String("h") || code == QLatin1String("H")) {
         isHat = true;
-        forceAsync = robotCommand(op);
-        isAsyncHat = code == QLatin1String("H") || forceAsync;
+        isAsyncHat = code == QLatin1String("H");
     } else if (code == QLatin1String("cf") || code == QLatin1String("f")) {
         isTerminal = true;
     } else if (code == QLatin1String("e")) {
@@ -388,7 +382,6 @@ Block* Block::duplicate(bool, bool) const {
 Block* Block::duplicateAlone() const {
     auto* copy = new Block(spec, type, color_, op);
     copy->isRequester = isRequester;
-    copy->forceAsync = forceAsync;
     copy->parameterNames = parameterNames;
     copy->defaultArgValues = defaultArgValues;
     copy->warpProcFlag = warpProcFlag;

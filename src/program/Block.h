@@ -53,17 +53,14 @@ public:
         Block* block = nullptr;
         bool isBlock() const { return block != nullptr; }
     };
-    // The run operation the interpreter binds to this block on its first evaluation.
+    // The run operation the interpreter binds to this block on its first evaluation (or when the
+    // block it sits in first looks at it).
     using OpFunction = std::function<QVariant(Block*)>;
 
     static constexpr int kDefaultColor = 0xD00000;
     static constexpr int kHeadless = -1;
     static constexpr int kProcedureColor = Specs::procedureColor;
     static constexpr int kParameterColor = Specs::parameterColor;
-
-    // Whether an op is a robot command of the current model; set by whoever makes the
-    // interpreter. Unset: no op is.
-    static inline std::function<bool(const QString& op)> isRobotCommand;
 
     explicit Block(const QString& spec, const QString& type = QStringLiteral(" "), int color = kDefaultColor,
                    const QString& op = QStringLiteral("0"), const QVariantList& defaults = {});
@@ -87,8 +84,10 @@ public:
     bool isAsyncHat = false;
     bool isReporter = false;
     bool isTerminal = false;
+    // Whether evaluating the block may mean waiting: every command block and an "R" reporter by
+    // their type; a reporter whose op is a robot command of the interpreter's model becomes one
+    // when that interpreter binds it (only the interpreter knows its model).
     bool isRequester = false;
-    bool forceAsync = false;
     int requestState = 0;  // 0 idle, 1 sent, 2 answered (reply in `response`)
     QVariant response;
     quint32 ID = 0;

@@ -59,7 +59,7 @@ TEST_F(LinkTest, ARefusedRequestIsAskedOnceMoreWithoutACheck) {
 
 TEST_F(LinkTest, ASecondDeviceIsIgnored) {
     connectDevice(kHc);
-    log->events.clear();
+    log->clearEvents();
     central->connected << kQx;
     central->reportConnected(kQx);
     EXPECT_EQ(central->calls, QStringList{"unsubscribe QX27-A 0000ffe1-0000-1000-8000-00805f9b34fb"});
@@ -75,7 +75,7 @@ TEST_F(LinkTest, ASecondDeviceIsIgnored) {
 
 TEST_F(LinkTest, BluetoothOffWhileConnectedClearsTheFlagWithoutADisconnect) {
     connectDevice(kHc);
-    log->events.clear();
+    log->clearEvents();
     central->reportCentralState("off");
     EXPECT_FALSE(Globals::bleIsConnect);
     EXPECT_EQ(log->events, QStringList{"centralState:off"});

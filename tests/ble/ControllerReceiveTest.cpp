@@ -27,7 +27,7 @@ TEST_F(LinkTest, EachCompleteFrameIsDeliveredOnItsOwnInOrder) {
         SCOPED_TRACE(c.what);
         connectDevice(kHc);
         link->BleData.clear();
-        log->events.clear();
+        log->clearEvents();
         for (const QByteArray& n : c.notifications) central->notify(kHc, n);
         EXPECT_EQ(log->received(), c.delivered);
         EXPECT_EQ(link->BleData, c.left);
@@ -54,7 +54,7 @@ TEST_F(LinkTest, NotificationsOfOtherDevicesAreIgnored) {
 
 TEST_F(LinkTest, AListenerMayWriteOrEmptyTheBufferWhileFramesAreDelivered) {
     connectDevice(kHc);
-    Globals::dispatcher.addEventListener("ReceiveData", [this](Event&) {
+    QObject::connect(link, &Controller::replyReceived, [this](const QString&) {
         link->BleData.clear();
         link->writeCharacteristic("next");
     });

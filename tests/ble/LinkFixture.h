@@ -1,5 +1,6 @@
 #pragma once
-// A link controller on a scripted central, with every event of the global bus recorded.
+// A link controller on a scripted central, with every event of the global bus and every reply
+// the link hands on recorded.
 
 #include <QStringList>
 
@@ -12,25 +13,30 @@ inline const BleDevice kHc{QStringLiteral("AA:01"), QStringLiteral("HC-08")};
 inline const BleDevice kQx{QStringLiteral("AA:02"), QStringLiteral("QX27-A")};
 inline const BleDevice kOther{QStringLiteral("AA:03"), QStringLiteral("Speaker")};
 
-// Records the link's events as "name" or "name:text".
+// Records the link's events as "name" or "name:text", and the replies of `link`.
 struct EventLog {
     QStringList events;
     QList<QVariantMap> lists;
-    EventLog() {
-        for (const char* name : {"centralState", "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect",
-                                 "ReceiveData"}) {
+    explicit EventLog(Controller* link) {
+        for (const char* name : {"centralState", "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect"}) {
             Globals::dispatcher.addEventListener(QString::fromLatin1(name), [this](Event& e) {
                 if (e.data.typeId() == QMetaType::QVariantMap) lists << e.data.toMap();
                 events << (e.data.typeId() == QMetaType::QString ? e.type + ':' + e.data.toString() : e.type);
             });
         }
+        QObject::connect(link, &Controller::replyReceived, &context_, [this](const QString& t) { replies_ << t; });
     }
-    QStringList received() const {
-        QStringList out;
-        for (const QString& e : events)
-            if (e.startsWith("ReceiveData:")) out << e.mid(12);
-        return out;
+    // The replies handed on since the last clearEvents.
+    QStringList received() const { return replies_; }
+    // Forgets the events and the replies; the lists stay.
+    void clearEvents() {
+        events.clear();
+        replies_.clear();
     }
+
+private:
+    QStringList replies_;
+    QObject context_;  // ends the recording with the log
 };
 
 class LinkTest : public CleanStateTest {
@@ -40,7 +46,7 @@ protected:
         central = new ScriptedCentral;
         link = new Controller(central);
         Globals::bleControl = link;
-        log = std::make_unique<EventLog>();
+        log = std::make_unique<EventLog>(link);
     }
     void TearDown() override {
         log.reset();

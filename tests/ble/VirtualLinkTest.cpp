@@ -1,5 +1,5 @@
 // The controller against the virtual robots: automatic scan, connection, a command and its
-// reply as "ReceiveData", disconnection.
+// reply, disconnection.
 #include "LinkFixture.h"
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
@@ -10,7 +10,7 @@ protected:
         CleanStateTest::SetUp();
         robots = new VirtualCentral;
         Globals::bleControl = link = new Controller(robots);
-        log = std::make_unique<EventLog>();
+        log = std::make_unique<EventLog>(link);
     }
     void TearDown() override {
         log.reset();
@@ -55,7 +55,7 @@ TEST_F(VirtualLinkTest, AutomaticScanConnectsTheChosenModelAndItAnswers) {
         EXPECT_FALSE(Globals::bleIsConnect);
         EXPECT_EQ(log->events.last(), "BleDisconnect");
         EXPECT_FALSE(robot->connected());
-        log->events.clear();
+        log->clearEvents();
         robot->clearLog();
     }
 }

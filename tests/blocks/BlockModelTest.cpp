@@ -91,46 +91,32 @@ TEST(BlockSlots, UserEditsMarkTheProjectSystemEditsDoNot) {
 
 struct TypeCase {
     const char* type;
-    bool robotOp;
     const char* storedType;
-    bool reporter, hat, asyncHat, terminal, requester, forceAsync;
+    bool reporter, hat, asyncHat, terminal, requester;
 };
 
-TEST(BlockTypes, FlagsFollowTheTypeCodeAndTheRobotCommandHook) {
+// Whether a reporter of a robot's table asks the robot is not the block's to know: the
+// interpreter that runs it says (RequestReplyTest).
+TEST(BlockTypes, FlagsFollowTheTypeCode) {
     const TypeCase cases[] = {
-        {" ", false, " ", false, false, false, false, true, false},
-        {"", false, "", false, false, false, false, true, false},
-        {"w", true, "w", false, false, false, false, true, false},
-        {"b", false, "b", true, false, false, false, false, false},
-        {"b", true, "b", true, false, false, false, true, true},
-        {"r", false, "r", true, false, false, false, false, false},
-        {"r", true, "r", true, false, false, false, true, true},
-        {"R", false, "r", true, false, false, false, true, false},
-        {"h", false, "h", false, true, false, false, false, false},
-        {"h", true, "h", false, true, true, false, false, true},
-        {"H", false, "H", false, true, true, false, false, false},
-        {"c", true, "c", false, false, false, false, false, false},
-        {"cf", false, "cf", false, false, false, true, false, false},
-        {"e", false, "e", false, false, false, false, false, false},
-        {"f", true, "f", false, false, false, true, false, false},
-        {"o", false, "o", false, false, false, false, false, false},
-        {"z", true, "z", false, false, false, false, false, false},
+        {" ", " ", false, false, false, false, true},  {"", "", false, false, false, false, true},
+        {"w", "w", false, false, false, false, true},  {"b", "b", true, false, false, false, false},
+        {"r", "r", true, false, false, false, false},  {"R", "r", true, false, false, false, true},
+        {"h", "h", false, true, false, false, false},  {"H", "H", false, true, true, false, false},
+        {"c", "c", false, false, false, false, false}, {"cf", "cf", false, false, false, true, false},
+        {"e", "e", false, false, false, false, false}, {"f", "f", false, false, false, true, false},
+        {"o", "o", false, false, false, false, false}, {"z", "z", false, false, false, false, false},
     };
     for (const auto& c : cases) {
-        const bool robot = c.robotOp;
-        Block::isRobotCommand = [robot](const QString& op) { return robot && op == QLatin1String("robotOp"); };
-        Block b(QStringLiteral("x"), QString::fromLatin1(c.type), 0x4B9FCE, QStringLiteral("robotOp"));
-        const QString what = QStringLiteral("type '%1' robot %2").arg(QString::fromLatin1(c.type)).arg(robot);
-        EXPECT_EQ(b.type, QString::fromLatin1(c.storedType)) << what.toStdString();
-        EXPECT_EQ(b.isReporter, c.reporter) << what.toStdString();
-        EXPECT_EQ(b.isHat, c.hat) << what.toStdString();
-        EXPECT_EQ(b.isAsyncHat, c.asyncHat) << what.toStdString();
-        EXPECT_EQ(b.isTerminal, c.terminal) << what.toStdString();
-        EXPECT_EQ(b.isRequester, c.requester) << what.toStdString();
-        EXPECT_EQ(b.forceAsync, c.forceAsync) << what.toStdString();
+        Block b(QStringLiteral("x"), QString::fromLatin1(c.type), 0x4B9FCE, QStringLiteral("ValueOfUltrasonic"));
+        const std::string what = std::string("type '") + c.type + "'";
+        EXPECT_EQ(b.type, QString::fromLatin1(c.storedType)) << what;
+        EXPECT_EQ(b.isReporter, c.reporter) << what;
+        EXPECT_EQ(b.isHat, c.hat) << what;
+        EXPECT_EQ(b.isAsyncHat, c.asyncHat) << what;
+        EXPECT_EQ(b.isTerminal, c.terminal) << what;
+        EXPECT_EQ(b.isRequester, c.requester) << what;
     }
-    Block::isRobotCommand = nullptr;
-    EXPECT_FALSE(Block(QStringLiteral("x"), QStringLiteral("b"), 1, QStringLiteral("robotOp")).isRequester);
 }
 
 TEST(BlockTypes, HeadlessBlockHasOnlyItsNames) {

@@ -62,7 +62,7 @@ TEST_F(BluezFaultTest, OnlyTurningTheAdapterOffOrOnIsACentralStateChange) {
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.change);
-        log->events.clear();
+        log->clearEvents();
         s.apply(mock);
         mock.settle();
         EXPECT_EQ(log->events, s.events);
@@ -96,7 +96,7 @@ TEST_F(BluezFaultTest, TheAdapterTurnedOffAndOnEndsTheScanAndTheLinkAndScansAnew
     ASSERT_TRUE(mock.isNotifying(kHcAddress));
 
     // Off while connected: BlueZ drops the link with the adapter.
-    log->events.clear();
+    log->clearEvents();
     mock.setPowered(false);
     mock.settle();
     EXPECT_FALSE(Globals::bleIsConnect);

@@ -57,7 +57,7 @@ protected:
         Globals::bleControl = link = Globals::makeController();
         radio = qobject_cast<QtBleCentral*>(link->central());
         ASSERT_NE(radio, nullptr);
-        log = std::make_unique<EventLog>();
+        log = std::make_unique<EventLog>(link);
     }
     // The whole app, whose link is on the radio backend.
     void startRadioApp() {
@@ -66,7 +66,7 @@ protected:
         ASSERT_NE(link, nullptr);
         radio = qobject_cast<QtBleCentral*>(link->central());
         ASSERT_NE(radio, nullptr);
-        log = std::make_unique<EventLog>();
+        log = std::make_unique<EventLog>(link);
     }
 
     void step(int frames = 1) { mock.step(frames); }
@@ -82,7 +82,7 @@ protected:
         mock.settle();
         mock.forgetRecords();
         if (log) {
-            log->events.clear();
+            log->clearEvents();
             log->lists.clear();
         }
     }
@@ -94,7 +94,7 @@ protected:
         link->refreshScan();
         for (int i = 0; i < int(maxSeconds * 1000 / 16) && !mock.isNotifying(address); ++i) step();
         mock.forgetRecords();
-        if (log) log->events.clear();
+        if (log) log->clearEvents();
         return Globals::bleIsConnect && mock.isNotifying(address);
     }
 

@@ -23,7 +23,7 @@ TEST_F(BluezTest, BothModuleLayoutsAreWrittenAndAnsweredOnTheirCharacteristics) 
         SCOPED_TRACE(m.name);
         const QString address = QString::fromLatin1(m.address);
         mock.forgetRecords();
-        log->events.clear();
+        log->clearEvents();
         link->connect_peripheral({address, QString::fromLatin1(m.name)});
         mock.settle();
         EXPECT_EQ(mock.journalTexts(), QStringList({"Connect " + address, "StartNotify " + address + " ffe1"}));
@@ -152,7 +152,7 @@ TEST_F(BluezTest, ReplyFramesComeWholeHoweverTheNotificationsCutThem) {
     ASSERT_TRUE(connectAutomatically(kHcAddress));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.delivered.join('|').toStdString());
-        log->events.clear();
+        log->clearEvents();
         for (const QByteArray& n : c.notifications) {
             ASSERT_TRUE(mock.notify(kHcAddress, n));
             step();

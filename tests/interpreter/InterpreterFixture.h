@@ -1,11 +1,13 @@
 #pragma once
 // A program run headless: blocks built from a model's table, an interpreter whose clock the test
-// sets, and an app that records what would go to the robot. Replies are fed as "ReceiveData".
+// sets, and an app that records what would go to the robot. Replies are handed to the
+// interpreter as the runner hands them on from its link.
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <memory>
+#include <ostream>
 
 #include "program/Specs.h"
 #include "program/Block.h"
@@ -18,6 +20,9 @@
 #include "interpreter/BlockExecuteManager.h"
 #include "base/FrameClock.h"
 #include "display/Globals.h"
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class RecordingApp final : public CodingApp {
 public:
@@ -85,7 +90,7 @@ public:
         FrameClock::shared().advance(ms);
         runtime->stepRuntime();
     }
-    void reply(const QString& body) { Globals::dispatcher.dispatchEventWith(QStringLiteral("ReceiveData"), body); }
+    void reply(const QString& body) { interp->receiveData(body); }
     QVariant var(const QString& name) {
         Variable* v = program.lookupVar(name);
         return v ? v->value : QVariant();

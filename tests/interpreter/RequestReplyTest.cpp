@@ -146,13 +146,28 @@ TEST_F(RequestReplyTest, PimloRepliesCompleteTheOldestRequest) {
     EXPECT_EQ(var("r"), QVariant(QStringLiteral("0")));
 }
 
-TEST_F(RequestReplyTest, ReportersOfTheModelsTableAreRequestersOthersAreNot) {
-    std::unique_ptr<Block> sonar(make(QStringLiteral("ValueOfUltrasonic")));
-    std::unique_ptr<Block> plus(make(QStringLiteral("+")));
-    std::unique_ptr<Block> move(make(QStringLiteral("stopMove")));
-    EXPECT_TRUE(sonar->isRequester);
-    EXPECT_TRUE(sonar->forceAsync);
+// Which reporters ask the robot is for the interpreter that runs them to say, by its model's
+// table: another interpreter, of another model, coming and going before the blocks are made
+// changes nothing.
+TEST_F(RequestReplyTest, OnlyTheRunningInterpretersTableMakesAReporterWaitForTheRobot) {
+    {
+        RecordingApp otherApp;
+        const Interpreter other(&otherApp, QStringLiteral("Pimlo"));
+    }
+    Block* set = make(Specs::SET_VAR, {QStringLiteral("sum")});
+    Block* plus = make(QStringLiteral("+"), {QStringLiteral("1"), QStringLiteral("2")});
+    set->setArg(1, plus);
+    Block* move = make(QStringLiteral("movingDirection"));
+    Block* sonar = make(QStringLiteral("ValueOfUltrasonic"));
+    move->setArg(1, sonar);
+    script({set, move});
+    play();
+    frame();
+    EXPECT_EQ(var("sum").toDouble(), 3);  // an operator answers at once
     EXPECT_FALSE(plus->isRequester);
+    // The move waits for the sensor's value: only the question went out.
+    ASSERT_EQ(app.sent, QStringList{QStringLiteral("{\"H\":%1,\"N\":21,\"D1\":2}").arg(sonar->ID)});
+    EXPECT_TRUE(sonar->isRequester);
     EXPECT_TRUE(move->isRequester);  // every command block
 }
 

@@ -1,4 +1,5 @@
 // How threads step: budget, yields, loops, waits, conditions and stops.
+#include "FrameGuard.h"
 #include "InterpreterFixture.h"
 
 namespace {
@@ -34,8 +35,9 @@ TEST_F(SteppingTest, RepeatCountsRoundHalvesUpAndRefuseWhatIsNoPositiveNumber) {
 }
 
 TEST_F(SteppingTest, ALoopWithoutWaitsRunsManyPassesButStopsAtTheFrameBudget) {
-    // Each clock sample moves 1 ms on, so the frame's stepping sees its 12 ms go by.
-    interp->setClock([this] { return now++; });
+    // Each clock sample moves 1 ms on, so the frame's stepping sees its 12 ms go by; a frame that
+    // never ends is stopped at the bound.
+    interp->setClock(FrameGuard::bound([this] { return now++; }, 1000));
     Block* loop = make(QStringLiteral("doForever"));
     loop->insertBlockSub1(changeBy(this, "n", 1));
     script({loop});

@@ -1,90 +1,55 @@
-// A Tarvik program against the virtual Tarvik through the real link controller: what the robot
-// senses in its world decides the branch, and the command of that branch is what arrives next.
+// A Tarvik program against the virtual Tarvik through the real link controller, run the way the
+// coding screen runs it (a ProjectRunner): what the robot senses in its world decides the
+// branch, and the command of that branch is what arrives next.
 #include "sim/RobotFixture.h"
 
 #include <memory>
 
-#include "program/Specs.h"
-#include "program/Block.h"
-#include "interpreter/BlockRuntime.h"
-#include "interpreter/CodingApp.h"
-#include "interpreter/Interpreter.h"
-#include "program/ProgramObj.h"
 #include "base/FrameClock.h"
 #include "interpreter/BlockExecuteManager.h"
-#include "protocol/PrimObjectFactor.h"
+#include "interpreter/Interpreter.h"
+#include "link/ProjectRunner.h"
 #include "link/robots/World.h"
 
 namespace {
 
-// Hands the program's messages to the link, as the coding screen does.
-class LinkApp final : public CodingApp {
-public:
-    explicit LinkApp(Controller* link) : link_(link) {}
-    void sendData(const QString& text) override { link_->writeCharacteristic(text); }
-    void threadStoped() override { ++stopped; }
-    int stopped = 0;
-
-private:
-    Controller* link_;
-};
+QString project(const QString& stack) {
+    return QStringLiteral(R"({"objName": "p", "scripts": [[40, 30, %1]]})").arg(stack);
+}
 
 class TarvikEndToEndTest : public RobotTest {
 protected:
     void SetUp() override {
         RobotTest::SetUp();
         robot = connect(Globals::tarvik);
-        app = std::make_unique<LinkApp>(link);
-        interp = std::make_unique<Interpreter>(app.get(), Globals::tarvik);
-        interp->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
-        runtime = std::make_unique<BlockRuntime>(app.get(), interp.get(), &program);
-        // The screen's per-frame step: everything stops while the link is down.
-        stepper = FrameClock::shared().onFrame([this] {
-            if (!Globals::bleIsConnect)
-                runtime->stopAll();
-            else
-                runtime->stepRuntime();
-        });
+        runner = std::make_unique<ProjectRunner>(Globals::tarvik, link);
+        runner->setClock(ProjectRunner::steppedClock());
+        runner->onRunningChanged = [this](bool running) {
+            if (!running) ++stopped;
+        };
+        // The screen's per-frame step.
+        stepper = FrameClock::shared().onFrame([this] { runner->step(); });
     }
     void TearDown() override {
         FrameClock::shared().cancel(stepper);
-        runtime.reset();
-        interp.reset();
-        program.deleteScripts();
+        runner.reset();
         RobotTest::TearDown();
     }
-    Block* make(const QString& op, const QVariantList& values = {}) {
-        const BlockSpec* row = Specs::specForOp(Specs::commands_Tarvik(), op);
-        auto* b = new Block(*row, Specs::blockColor(row->category));
-        for (int i = 0; i < values.size(); ++i) b->setArg(i, values[i]);
-        return b;
-    }
-    // when flag clicked: if obstacle ahead then move backward else move forward
-    void buildObstacleProgram() {
-        Block* hat = make(QStringLiteral("whenGreenFlag"));
-        Block* choice = make(QStringLiteral("doIfElse"));
-        choice->setArg(0, make(QStringLiteral("ObstaclesFind")));
-        choice->insertBlockSub1(make(QStringLiteral("movingDirection"), {QStringLiteral("backward"), QStringLiteral("150")}));
-        choice->insertBlockSub2(make(QStringLiteral("movingDirection"), {QStringLiteral("forward"), QStringLiteral("150")}));
-        hat->insertBlock(choice);
-        program.scripts << hat;
-    }
-    void play() {
-        program.numberBlocks();
-        program.allBlocksDo([](Block* b) { b->requestState = 0; });
+    void play(const QString& stack) {
+        QString error;
+        ASSERT_TRUE(runner->load(project(stack), &error)) << error.toStdString();
         robot->clearLog();
-        link->writeCharacteristic(PrimObjectFactor::forModel(Globals::tarvik)->runStartCommand());
-        runtime->startGreenFlags();
+        ASSERT_TRUE(runner->play());
     }
     void runToEnd() {
-        for (int i = 0; i < 600 && (interp->threadCount() > 0 || i < 2); ++i) step();
+        for (int i = 0; i < 600 && runner->running(); ++i) step();
+        EXPECT_FALSE(runner->running()) << "the program never ended";
     }
+    int threadCount() { return runner->interpreter().threadCount(); }
 
     VirtualRobot* robot = nullptr;
-    std::unique_ptr<LinkApp> app;
-    std::unique_ptr<Interpreter> interp;
-    std::unique_ptr<BlockRuntime> runtime;
-    ProgramObj program;
+    std::unique_ptr<ProjectRunner> runner;
+    int stopped = 0;
     FrameClock::Id stepper = 0;
 };
 
@@ -94,12 +59,12 @@ TEST_F(TarvikEndToEndTest, TheSensorsReplyDecidesTheBranchAndItsCommandArrivesNe
         const char* expectedDirection;  // code of the move that must follow
     } cases[] = {{World::Pose{0, 85, 90}, "\"D1\":4"}, {World::startPose(), "\"D1\":3"}};
     for (const auto& c : cases) {
-        program.deleteScripts();
-        buildObstacleProgram();
         robot->state().place(c.pose.x, c.pose.y, c.pose.heading, FrameClock::shared().now());
-        play();
+        // when flag clicked: if obstacle ahead then move backward else move forward
+        play(R"([["whenGreenFlag"], ["doIfElse", ["ObstaclesFind"], [["movingDirection", "backward", "150"]],
+                 [["movingDirection", "forward", "150"]]]])");
         runToEnd();
-        EXPECT_EQ(interp->threadCount(), 0);
+        EXPECT_EQ(threadCount(), 0);
         const QStringList got = robot->received();
         ASSERT_EQ(got.size(), 3) << got.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(got[1].contains(QStringLiteral("\"N\":21"))) << got[1].toStdString();  // the obstacle question
@@ -109,25 +74,20 @@ TEST_F(TarvikEndToEndTest, TheSensorsReplyDecidesTheBranchAndItsCommandArrivesNe
 }
 
 TEST_F(TarvikEndToEndTest, LosingTheLinkStopsEveryThreadInThatFrameAndNothingResumes) {
-    Block* hat = make(QStringLiteral("whenGreenFlag"));
-    Block* loop = make(QStringLiteral("doForever"));
-    loop->insertBlockSub1(make(QStringLiteral("ValueOfUltrasonic")));
-    hat->insertBlock(loop);
-    program.scripts << hat;
-    play();
+    play(R"([["whenGreenFlag"], ["doForever", [["ValueOfUltrasonic"]]]])");
     stepSeconds(1);
-    EXPECT_EQ(interp->threadCount(), 1);
+    EXPECT_EQ(threadCount(), 1);
     const int asked = robot->received().size();
     EXPECT_GT(asked, 3);  // it keeps asking while the link is up
     robot->setPowered(false);
     step();
-    EXPECT_EQ(interp->threadCount(), 0);
-    EXPECT_GE(app->stopped, 1);
-    EXPECT_TRUE(interp->blockExecuteMan()->waiting().empty());
+    EXPECT_EQ(threadCount(), 0);
+    EXPECT_GE(stopped, 1);
+    EXPECT_TRUE(runner->interpreter().blockExecuteMan()->waiting().empty());
     robot->setPowered(true);
     connect(Globals::tarvik);
     stepSeconds(1);
-    EXPECT_EQ(interp->threadCount(), 0);
+    EXPECT_EQ(threadCount(), 0);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST_F(MenusLinkTest, ConnectFromTheFunctionMenuTalkToTheRobotAndDisconnect) {
     ASSERT_EQ(connect->currentFrame(), 0);
 
     QStringList replies;
-    Globals::dispatcher.addEventListener("ReceiveData", [&](Event& e) { replies << e.data.toString(); });
+    QObject recorder;  // destroyed before the list it records into
+    QObject::connect(Globals::bleControl, &Controller::replyReceived, &recorder, [&](const QString& t) { replies << t; });
 
     // The connect button opens the overlay, which connects the robot held close by itself.
     app().tap(connect);
@@ -60,7 +61,7 @@ TEST_F(MenusLinkTest, ConnectFromTheFunctionMenuTalkToTheRobotAndDisconnect) {
     EXPECT_EQ(connect->currentFrame(), 1);
     EXPECT_FALSE(Globals::bleControl->autoConnect) << "the overlay stopped the search when it went";
 
-    // A command object goes out and its reply comes back as "ReceiveData".
+    // A command object goes out and its reply comes back from the link.
     const QString command = R"({"H":7,"N":21,"D1":2})";
     Globals::bleControl->writeCharacteristic(command);
     stepSeconds(0.5);

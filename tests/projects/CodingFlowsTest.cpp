@@ -2,6 +2,7 @@
 // unsaved-changes question, the link going down, Back while a program runs, the name field,
 // the new-variable dialog, the demonstrations of each model, help and the palette.
 #include "CodingFixture.h"
+#include "FrameGuard.h"
 
 #include "display/blocks/BlockManual.h"
 #include "program/Variable.h"
@@ -302,6 +303,10 @@ INSTANTIATE_TEST_SUITE_P(Models, DemoTest, ::testing::Values(Globals::tarvik, Gl
 
 TEST_F(CodingFlowsTest, AnEmptyForeverLoopStillEndsEveryFrame) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
+    // The screen's 12 ms are real ones, some hundred thousand passes of this loop: a frame that
+    // never ends is stopped at a bound far above that.
+    Interpreter* in = screen->interp();
+    in->setClock(FrameGuard::bound(in->clock(), 50'000'000));
     dragFromPalette(Specs::controlCategory, "doForever", below(hat()));
     tapButton("playBtn");
     runFrames(5);  // each frame's stepping ends within its budget

@@ -5,13 +5,16 @@
 #include <QRegularExpression>
 
 #include "link/ble/Controller.h"
+#include "base/FrameClock.h"
 #include "program/ProgramObj.h"
 #include "program/Variable.h"
 #include "link/ProjectRunner.h"
 #include "display/Globals.h"
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
+#include "link/robots/RobotState.h"
 #include "support/AppTest.h"
+#include "support/FrameGuard.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ protected:
         robots = new VirtualCentral;
         Globals::bleControl = link = new Controller(robots);
         QObject::connect(link, &Controller::writeRequested, [this](const QString& t) { wire << "> " + t; });
-        Globals::dispatcher.addEventListener("ReceiveData", [this](Event& e) { wire << "< " + e.data.toString(); });
+        QObject::connect(link, &Controller::frameReceived, [this](const QString& t) { wire << "< " + t; });
     }
     void TearDown() override {
         runner.reset();
@@ -160,6 +163,7 @@ TEST_F(ProjectRunnerTest, LoadingReplacesTheProgramAndARefusedTextKeepsIt) {
 // budget instead of spinning for ever.
 TEST_F(ProjectRunnerTest, ALoopWithoutWaitsEndsEveryFrameAtTheBudget) {
     ProjectRunner& r = use("Tarvik");
+    r.setClock(FrameGuard::bound(ProjectRunner::steppedClock(), 1000));
     ASSERT_TRUE(r.load(project(R"({"name": "n", "value": 0})", R"([["whenGreenFlag"], ["doForever", [["changeVar:by:", "n", "1"]]]])")));
     connect();
     ASSERT_TRUE(r.play());
@@ -179,4 +183,79 @@ TEST_F(ProjectRunnerTest, ALoopWithoutWaitsEndsEveryFrameAtTheBudget) {
     EXPECT_EQ(last, start + 15);  // never into the next frame
     step();
     EXPECT_EQ(clock(), start + 16);
+}
+
+// Two programs at once, each on a link of its own, as when a second runner starts while the
+// first is still there. Both number their blocks alike, so their sensors ask with the same serial:
+// only the link's own reply may answer a block, and the runner that goes must leave the other's
+// robot blocks waiting for their replies as before.
+TEST_F(ProjectRunnerTest, TwoRunnersOnTwoLinksHearOnlyTheirOwnRobotAndOneGoingLeavesTheOtherWorking) {
+    struct Side {
+        Controller* link;
+        VirtualCentral* robots;
+        std::unique_ptr<ProjectRunner> runner;
+        QStringList wire;
+    };
+    auto* otherRobots = new VirtualCentral;
+    auto otherLink = std::make_unique<Controller>(otherRobots);
+    Side sides[2] = {{link, robots, nullptr, {}}, {otherLink.get(), otherRobots, nullptr, {}}};
+    QObject recorder;  // destroyed before the sides it records into
+    Globals::currentDevive = Globals::tarvik;
+    for (Side& s : sides) {
+        QObject::connect(s.link, &Controller::writeRequested, &recorder, [&s](const QString& t) { s.wire << "> " + t; });
+        QObject::connect(s.link, &Controller::frameReceived, &recorder, [&s](const QString& t) { s.wire << "< " + t; });
+        s.runner = std::make_unique<ProjectRunner>(Globals::tarvik, s.link);
+        s.runner->setClock(ProjectRunner::steppedClock());
+        VirtualRobot* robot = s.robots->robot(Globals::tarvik);
+        s.link->setup();
+        s.link->refreshScan();
+        for (int i = 0; i < 300 && !robot->subscribed(); ++i) step();
+        s.link->stopRefreshScan();
+        ASSERT_TRUE(robot->subscribed());
+    }
+    // The second robot stands close in front of a wall: the two sensors read apart.
+    sides[1].robots->robot(Globals::tarvik)->state().place(0, 85, 90, FrameClock::shared().now());
+    const auto run = [&](std::initializer_list<Side*> running) {
+        for (Side* s : running) ASSERT_TRUE(s->runner->play());
+        for (int i = 0; i < 600; ++i) {
+            step();
+            bool any = false;
+            for (Side* s : running) {
+                s->runner->step();
+                any = any || s->runner->running();
+            }
+            if (!any) break;
+        }
+        for (Side* s : running) EXPECT_FALSE(s->runner->running()) << "a program never got its reply";
+        stepSeconds(0.5);
+    };
+    // The reply to the sensor (serial 3) on a side's own wire.
+    const auto sensorReply = [](const Side& s) {
+        const QStringList r = s.wire.filter(QRegularExpression("^< 3_"));
+        return r.size() == 1 ? r[0].mid(4) : QStringLiteral("(%1 replies)").arg(r.size());
+    };
+
+    for (Side& s : sides)
+        ASSERT_TRUE(s.runner->load(project(R"({"name": "d", "value": 0})",
+                                           R"([["whenGreenFlag"], ["setVar:to:", "d", ["ValueOfUltrasonic"]]])")));
+    run({&sides[0], &sides[1]});
+    ASSERT_NE(sensorReply(sides[0]), sensorReply(sides[1]));
+    for (const Side& s : sides) {
+        const Variable* d = s.runner->program().lookupVar("d");
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Interpreter::textOf(d->value), sensorReply(s)) << s.wire.join('\n').toStdString();
+    }
+
+    // The first runner goes; the second one's sensor in a command's slot still holds the
+    // command back until its reply is in, and the command carries the value.
+    sides[0].runner.reset();
+    Side& kept = sides[1];
+    kept.wire.clear();
+    ASSERT_TRUE(kept.runner->load(project("", R"([["whenGreenFlag"], ["movingDirection", "forward", ["ValueOfUltrasonic"]]])")));
+    run({&kept});
+    const QString distance = sensorReply(kept);
+    EXPECT_EQ(kept.wire, QStringList({R"(> {"H":0,"N":5})", R"(> {"H":3,"N":21,"D1":2})", "< 0_ok", "< 3_" + distance,
+                                      QStringLiteral(R"(> {"H":2,"N":40,"D1":3,"D2":%1})").arg(distance), "< 2_ok"}));
+    for (Side& s : sides) s.runner.reset();
+    otherLink->disable();
 }

@@ -14,7 +14,7 @@ protected:
         CleanStateTest::SetUp();
         robots = new VirtualCentral;
         Globals::bleControl = link = new Controller(robots);
-        Globals::dispatcher.addEventListener("ReceiveData", [this](Event& e) { replies << e.data.toString(); });
+        QObject::connect(link, &Controller::replyReceived, [this](const QString& t) { replies << t; });
     }
     // Connects the model's robot through the automatic scan.
     VirtualRobot* connect(const QString& model) {

@@ -49,7 +49,7 @@ namespace {
 struct Exchange {
     const char* model;
     QString message;
-    QStringList replies;  // as "ReceiveData" hands them on
+    QStringList replies;  // as the link hands them on
     std::function<bool(const RobotState&)> holds;
 };
 bool any(const RobotState&) { return true; }

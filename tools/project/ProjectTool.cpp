@@ -352,9 +352,10 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
                 err(QStringLiteral("the virtual %1 did not connect").arg(model));
                 exit = Refused;
             } else {
-                QObject::connect(link.get(), &Controller::writeRequested, [](const QString& t) { out("> " + t); });
-                const auto listener = GlobalState::dispatcher.addEventListener(
-                    QStringLiteral("ReceiveData"), [](Event& e) { out("< " + e.data.toString()); });
+                const QMetaObject::Connection sent =
+                    QObject::connect(link.get(), &Controller::writeRequested, [](const QString& t) { out("> " + t); });
+                const QMetaObject::Connection received =
+                    QObject::connect(link.get(), &Controller::frameReceived, [](const QString& t) { out("< " + t); });
                 runner.play();
                 const qint64 end = clock.now() + qint64(minutes * 60000);
                 while (runner.running() && clock.now() < end) {
@@ -368,8 +369,8 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
                 // What is still on its way goes out, and its replies come back.
                 for (int i = 0; i < 100000 && link->pendingChunks() > 0; ++i) frame();
                 for (qint64 settle = 0; settle < 1000; settle += kFrameMs) frame();
-                GlobalState::dispatcher.removeEventListener(listener);
-                QObject::disconnect(link.get(), &Controller::writeRequested, nullptr, nullptr);
+                QObject::disconnect(received);
+                QObject::disconnect(sent);
 
                 std::vector<const Variable*> vars;
                 for (const auto& v : runner.program().variables()) vars.push_back(v.get());

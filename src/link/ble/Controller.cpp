@@ -12,8 +12,6 @@
 #include "base/EventNames.h"
 
 namespace {
-const QString kReceiveData = QStringLiteral("ReceiveData");
-
 // The length of the character at `i`: a pair of surrogates is one character.
 qsizetype characterAt(const QString& text, qsizetype i) {
     return (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
@@ -372,7 +370,7 @@ void Controller::onValueChanged(const BleDevice&, const QByteArray& value) {
     for (const QByteArray& frame : frames) {
         const QString text = QString::fromUtf8(frame);
         Q_EMIT frameReceived(text);
-        GlobalState::dispatcher.dispatchEventWith(kReceiveData, text);
+        Q_EMIT replyReceived(text);
     }
 }
 

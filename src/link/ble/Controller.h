@@ -3,7 +3,8 @@
 // connecting to a known module held close, or listing what it sees), connects and subscribes,
 // writes texts in 16-character chunks 60 ms apart and turns notification bytes back into reply
 // frames. Every change of link state goes out on Globals::dispatcher: "centralState",
-// "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect", "ReceiveData".
+// "BLE_LIST_CHANGE", "hideConnecting", "blueTConnected", "BleDisconnect". Replies do not: they go
+// as signals to whoever holds this link, the way requests come in.
 //
 // It drives a BleCentral backend (the radio or the virtual robots) and owns it. All delays run
 // on the frame clock.
@@ -102,8 +103,12 @@ Q_SIGNALS:
     void writeRequested(const QString& text);
     // A text taken for the robot (the link is up), as it was given.
     void textSent(const QString& text);
-    // The inner text of a complete reply frame, just before it goes out as "ReceiveData".
+    // The inner text of a complete reply frame (the braces taken off), for those who watch the
+    // wire (the message log).
     void frameReceived(const QString& text);
+    // The same text right after frameReceived: the reply, for the program that writes through
+    // this link. Two signals keep the order of the two fixed, whoever connected first.
+    void replyReceived(const QString& text);
 
 private:
     void onDiscovered(const BleDevice& device, int rssi);
