@@ -9,6 +9,7 @@
 // sideways travel) sends "showBlockmenu" with this view as data.
 
 #include "display/stage/Node.h"
+#include "program/BlockArgObserver.h"
 
 class BlockArg;
 class BlockShape;
@@ -16,9 +17,14 @@ class TextField;
 class TextInput;
 class BlockArgTriangle;
 
-class BlockArgView : public Node {
+class BlockArgView : public Node, public BlockArgObserver {
     Q_OBJECT
 public:
+    // The figure of a slot; null for a slot not shown.
+    static BlockArgView* of(const BlockArg* arg);
+    // The slot's figure, made on first use.
+    static BlockArgView* make(BlockArg* arg);
+
     explicit BlockArgView(BlockArg* arg);
     ~BlockArgView() override;
 
@@ -30,7 +36,7 @@ public:
     qreal slotHeight() const;
 
     // Shows the model's text and value, resizes, redraws the outline.
-    void measure();
+    void measure() override;
     // Puts the text input over a typed slot and focuses it; typing updates the slot each key.
     void beginEdit();
     void endEdit();

@@ -253,6 +253,16 @@ void ScriptsPanel::resetBeginBlock(BlockView* b) {
 
 // --- dropping -------------------------------------------------------------------------------
 
+void ScriptsPanel::replaceReporter(Block* owner, Block* old, Block* b) {
+    // Measured before the swap: the owner's figure still shows the old reporter.
+    const BlockView* ov = BlockView::of(owner);
+    const std::optional<QPointF> spot = ov ? ov->looseSpot(old, content()) : std::nullopt;
+    if (!owner->replaceArgWithBlock(old, b) || !spot) return;
+    BlockView* v = BlockView::of(old);
+    content()->addChild(v);
+    v->moveTo(spot->x(), spot->y());
+}
+
 bool ScriptsPanel::handleDrop(BlockView* obj) {
     if (!obj) return false;
     Block* b = obj->block();
@@ -268,8 +278,8 @@ bool ScriptsPanel::handleDrop(BlockView* obj) {
         const DropTarget t = *nearest_;
         b->hideRunFeedback();
         if (b->isReporter) {
-            if (t.owner && t.slot) t.owner->replaceArgWithBlock(t.slot, b, content());
-            else if (t.owner && t.block) t.owner->replaceArgWithBlock(t.block, b, content());
+            if (t.owner && t.slot) t.owner->replaceArgWithBlock(t.slot, b);
+            else if (t.owner && t.block) replaceReporter(t.owner, t.block, b);
         } else {
             switch (t.kind) {
             case INSERT_NORMAL: t.block->insertBlock(b); break;
