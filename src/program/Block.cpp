@@ -5,7 +5,6 @@
 
 #include "program/BlockArg.h"
 #include "program/BlockObserver.h"
-#include "display/blocks/BlockView.h"
 #include "text/ReadStream.h"
 #include "text/Translator.h"
 
@@ -456,9 +455,6 @@ void Block::hideRunFeedback() {
 }
 
 void Block::argSizeChanged() { changedLayout(); }
-BlockView* Block::view() const { return BlockView::of(this); }
-BlockView* Block::makeView() { return BlockView::make(this); }
-void Block::setFonts(qreal labelSize, qreal argSize, qreal vOffset) { BlockView::setFonts(labelSize, argSize, vOffset); }
 
 void Block::changedLayout() {
     Block* top = topBlock();

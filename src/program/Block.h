@@ -34,7 +34,6 @@
 
 class BlockArg;
 class BlockObserver;
-class BlockView;
 
 class Block {
 public:
@@ -166,9 +165,6 @@ public:
     void setObserver(BlockObserver* o) { observer_ = o; }
     // Called by slots when what they show changed size.
     void argSizeChanged();
-    BlockView* view() const;
-    BlockView* makeView();
-    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
 
     // Splits a template into tokens, the way labels and slots are made from it.
     static QStringList tokenize(const QString& spec);

@@ -2,7 +2,6 @@
 
 #include "program/Block.h"
 #include "program/BlockArgObserver.h"
-#include "display/blocks/BlockArgView.h"
 #include "program/Color.h"
 #include "text/Translator.h"
 
@@ -82,7 +81,6 @@ BlockArg::BlockArg(const QString& kind, int blockColor, bool editable, const QSt
 }
 
 BlockArg::~BlockArg() { delete std::exchange(observer_, nullptr); }
-BlockArgView* BlockArg::view() const { return BlockArgView::of(this); }
 
 bool BlockArg::opensMenu() const {
     return type == QLatin1String("c") || type == QLatin1String("d") || type == QLatin1String("m") ||

@@ -17,7 +17,6 @@
 
 class Block;
 class BlockArgObserver;
-class BlockArgView;
 
 class BlockArg {
 public:
@@ -75,7 +74,6 @@ public:
     // before the slot sets it to null.
     BlockArgObserver* observer() const { return observer_; }
     void setObserver(BlockArgObserver* o) { observer_ = o; }
-    BlockArgView* view() const;
 
 private:
     void changed(bool byUser);
