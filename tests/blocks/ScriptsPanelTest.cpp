@@ -224,16 +224,22 @@ TEST_F(ScriptsPanelTest, AReporterDroppedOnAReporterSetsTheOldOneLooseBesideTheB
     Block* old = make("ValueOfUltrasonic");
     move->setArg(1, old);
     show({{chain({make("whenGreenFlag"), move}), {40, 30}}});
-    Block* fresh = make("ValueOfUltrasonic");
+    Block* fresh = make("randomFrom:to:");  // not as wide as the old one
     BlockView* v = carry(fresh, inLayer(BlockView::of(old)));
     host.panel->updateFeedbackFor(v);
     ASSERT_TRUE(host.panel->nearestTarget());
     EXPECT_EQ(host.panel->nearestTarget()->block, old);
+    // beside the block as it was before the swap, centred on it
+    const BlockView* mv = BlockView::of(move);
+    const QPointF beside =
+        mv->localToGlobal(QPointF(mv->blockWidth() + 5, (mv->blockHeight() - BlockView::of(old)->blockHeight()) / 2));
     host.panel->handleDrop(v);
     EXPECT_EQ(move->args()[1].block, fresh);
     EXPECT_EQ(old->parentBlock(), nullptr);
     ASSERT_TRUE(BlockView::of(old));
     EXPECT_EQ(BlockView::of(old)->parentNode(), host.panel->content());
+    EXPECT_EQ(BlockView::of(old)->localToGlobal(QPointF()), beside);
+    EXPECT_EQ(QPointF(old->x, old->y), BlockView::of(old)->pos());
     EXPECT_EQ(program.scripts.size(), 2);
     EXPECT_TRUE(program.scripts.contains(old));
 }
