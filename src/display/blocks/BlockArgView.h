@@ -7,6 +7,10 @@
 // Measuring follows every change of the shown text: the slot widens with its text (never below
 // 14) and asks its block for a new layout. A tap on a menu slot (less than one unit of
 // sideways travel) sends "showBlockmenu" with this view as data.
+//
+// It is the slot's `BlockArgObserver`: the slot tells it of every change and deletes it with
+// itself; a figure destroyed first (with its block's figure) clears the slot's observer. The
+// slot does not know this class: `make` builds a slot's figure and `of` finds it.
 
 #include "display/stage/Node.h"
 #include "program/BlockArgObserver.h"

@@ -1,14 +1,19 @@
 #pragma once
 // The figure of a block: a Node holding, from the bottom, the outline (`baseShape`), the label
-// texts, icons and slot views of the block's row, and the views of what hangs on the block
+// texts, icons and slot figures of the block's row, and the figures of what hangs on the block
 // (reporters in its slots, the first block of each substack, the next block). It mirrors the
-// model: `Block` edits call back here, and a layout pass then runs from the script's top block.
+// model as the block's `BlockObserver`: `Block` edits call back here through that interface of
+// the program layer, and a layout pass then runs from the script's top block. The model does
+// not know this class: `make` builds a block's figure (with those of everything inside and
+// below it), `of` finds it, and the text sizes of labels and slots are kept here.
 //
 // Layout works in display units and only marks outlines; each outline rasterises once at the
 // end of the pass. The run highlight is the outline's glow, switched on and off by a flag.
 //
-// Lifetime: the model deletes its view with itself. A view destroyed from outside (its pane
-// disposed) lets go of its model and, for a top block, deletes the model with it.
+// Lifetime: the model deletes its figure with itself, after the figures of what hangs on it. A
+// figure destroyed from outside (its pane disposed) clears the block's observer and, for a top
+// block, deletes the block with it; an inner block stays with its parent block, without a
+// figure until one is made again.
 
 #include <QPointer>
 #include <optional>
