@@ -37,7 +37,7 @@ void BM_BuildAndLayOut(benchmark::State& state) {
     for (auto _ : state) {
         for (const BlockSpec* r : all) {
             Block b(*r);
-            benchmark::DoNotOptimize(b.makeView()->blockWidth());
+            benchmark::DoNotOptimize(BlockView::make(&b)->blockWidth());
         }
     }
     state.SetItemsProcessed(state.iterations() * all.size());
@@ -51,7 +51,7 @@ void BM_CategoryPalette(benchmark::State& state) {
         QList<Block*> blocks;
         for (const BlockSpec* r : some) {
             auto* b = new Block(*r);
-            b->makeView();
+            BlockView::make(b);
             blocks << b;
         }
         qDeleteAll(blocks);
@@ -64,7 +64,7 @@ void BM_RelayoutAfterEdit(benchmark::State& state) {
     const BlockSpec* move = rows(Specs::motionCategory).first();
     auto* top = new Block(*move);
     for (int i = 0; i < 20; ++i) top->bottomBlock()->insertBlock(new Block(*move));
-    top->makeView();
+    BlockView::make(top);
     Block* mid = top;
     for (int i = 0; i < 10; ++i) mid = mid->nextBlock();
     int n = 0;

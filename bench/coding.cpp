@@ -114,7 +114,7 @@ void BM_DragAcrossCanvasOf500(benchmark::State& state) {
     constexpr int kMoves = 100;
     s->showCategory(Specs::motionCategory);
     Block* specimen = s->blocksPanel()->shownBlocks().first();
-    const QPointF from = specimen->view()->localToGlobal(QPointF(2, 4));
+    const QPointF from = BlockView::of(specimen)->localToGlobal(QPointF(2, 4));
     const QPointF across(Globals::ScreenWidth - 20, Globals::ScreenHeight - 20);
     const QPointF bin = AppDriver::centreOf(s->deleArea());
     Stage* stage = Stage::current();

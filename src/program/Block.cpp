@@ -1,9 +1,10 @@
 #include "program/Block.h"
 
+#include <utility>
 #include <vector>
 
 #include "program/BlockArg.h"
-#include "display/blocks/BlockView.h"
+#include "program/BlockObserver.h"
 #include "text/ReadStream.h"
 #include "text/Translator.h"
 
@@ -56,7 +57,9 @@ Block::~Block() {
         b->parent_ = nullptr;
         delete b;
     }
-    delete view_.data();
+    // The figure goes last, once the figures of what hung here have gone with their blocks;
+    // cleared first, so the figure knows it is not the one to delete the block.
+    delete std::exchange(observer_, nullptr);
 }
 
 void Block::applyType(const QString& code) {
@@ -179,7 +182,7 @@ void Block::setSpec(const QString& newSpec, const QVariantList* defaults) {
     }
     if (defaults) setDefaults(*defaults);
     collectArgs();
-    if (view_) view_->rebuildItems();
+    if (observer_) observer_->rebuildItems();
     changedLayout();
 }
 
@@ -264,17 +267,17 @@ void Block::detachFromParent() {
         item.kind = item.slot ? Item::Slot : Item::Label;
         if (item.slot) item.slot->setOwner(p);
         p->collectArgs();
-        if (p->view_ && !p->deleting_) p->view_->rebuildItems();
+        if (p->observer_ && !p->deleting_) p->observer_->rebuildItems();
     }
     parent_ = nullptr;
-    if (view_) view_->detachedFromParent();
+    if (observer_) observer_->detachedFromParent();
 }
 
 void Block::adopt(Block* b) {
     if (b->parent_) b->detachFromParent();
     b->parent_ = this;
-    if (view_) view_->adoptChild(b);
-    else if (b->view_) b->view_->detachedFromParent();
+    if (observer_) observer_->adoptChild(b);
+    else if (b->observer_) b->observer_->detachedFromParent();
 }
 
 void Block::appendChain(Block* b, Block* chain) {
@@ -311,18 +314,18 @@ void Block::insertBlock(Block* b) { attachAt(next_, b); }
 void Block::insertBlockAbove(Block* b) {
     if (!b || wouldLoop(b)) return;
     // The whole carried stack goes above, so this block stays where it is.
-    const double h = b->view_ ? b->view_->stackHeight() : 0;
+    const double h = b->observer_ ? b->observer_->stackHeight() : 0;
     b->x = x;
     b->y = y - h + 2;
-    if (view_) view_->placeBeside(b);
+    if (observer_) observer_->placeBeside(b);
     b->bottomBlock()->insertBlock(this);
 }
 
 void Block::insertBlockAround(Block* b) {
     if (!b || wouldLoop(b)) return;
     b->x = x - 15;
-    b->y = y - (b->view_ ? b->view_->substack1y() : 0);
-    if (view_) view_->placeBeside(b);
+    b->y = y - (b->observer_ ? b->observer_->substack1y() : 0);
+    if (observer_) observer_->placeBeside(b);
     b->insertBlockSub1(this);
 }
 
@@ -334,11 +337,10 @@ void Block::removeBlock(Block* b) {
     if (!b || b->parent_ != this) return;
     Block* top = topBlock();
     b->detachFromParent();
-    if (top->view_) top->view_->relayout();
+    if (top->observer_) top->observer_->relayout();
 }
 
-Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
-    Q_UNUSED(pane);
+Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b) {
     const int at = itemIndexOf(oldArg);
     if (at < 0 || !b || wouldLoop(b)) return nullptr;
     adopt(b);
@@ -348,24 +350,24 @@ Block* Block::replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane) {
     item.slot = nullptr;
     delete oldArg;
     collectArgs();
-    if (view_) view_->rebuildItems();
+    if (observer_) observer_->rebuildItems();
     changedLayout();
     return nullptr;
 }
 
-Block* Block::replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane) {
+Block* Block::replaceArgWithBlock(Block* oldReporter, Block* b) {
     const int at = itemIndexOf(oldReporter);
     if (at < 0 || !b || b == oldReporter || wouldLoop(b)) return nullptr;
     if (b->parent_) b->detachFromParent();
     // Set the old one loose without leaving a fresh slot behind: b takes its place.
     items_[at].block = nullptr;
     oldReporter->parent_ = nullptr;
-    if (view_) view_->setLoose(oldReporter, pane);
+    if (observer_) observer_->setLoose(oldReporter);
     b->parent_ = this;
-    if (view_) view_->adoptChild(b);
+    if (observer_) observer_->adoptChild(b);
     items_[at].block = b;
     collectArgs();
-    if (view_) view_->rebuildItems();
+    if (observer_) observer_->rebuildItems();
     changedLayout();
     return oldReporter;
 }
@@ -436,27 +438,18 @@ bool Block::isEmbeddedParameter() const {
 void Block::showRunFeedback() {
     if (runFeedback_) return;
     runFeedback_ = true;
-    if (view_) view_->runFeedbackChanged();
+    if (observer_) observer_->runFeedbackChanged();
 }
 
 void Block::hideRunFeedback() {
     if (!runFeedback_) return;
     runFeedback_ = false;
-    if (view_) view_->runFeedbackChanged();
-}
-
-BlockView* Block::view() const { return view_.data(); }
-
-BlockView* Block::makeView() {
-    if (!view_ && !headless()) view_ = new BlockView(this);
-    return view_;
+    if (observer_) observer_->runFeedbackChanged();
 }
 
 void Block::argSizeChanged() { changedLayout(); }
 
-void Block::setFonts(qreal labelSize, qreal argSize, qreal vOffset) { BlockView::setFonts(labelSize, argSize, vOffset); }
-
 void Block::changedLayout() {
     Block* top = topBlock();
-    if (top->view_) top->view_->relayout();
+    if (top->observer_) top->observer_->relayout();
 }

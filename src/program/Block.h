@@ -2,26 +2,28 @@
 // One block of the language: a node of the program tree the interpreter runs, and, once shown,
 // a figure on the script canvas.
 //
-// Model and view are split. `Block` holds the program state only (op, spec, type, items and
-// slot values, links, flags, request state, reply, ID, the cached run operation) and needs no
-// scene, font or picture: the project reader and the command-line runner build and run blocks
-// headless. `BlockView` (a Node) is made on demand by `makeView()`; it owns the outline, the
-// label texts and the slot widgets, lays them out and mirrors every edit of the model. Edits
-// go through the model; a block without a view skips the display work.
+// Model and figure are split by layer. `Block` holds the program state only (op, spec, type,
+// items and slot values, links, flags, request state, reply, ID, the cached run operation) and
+// needs no scene, font or picture: the project reader and the command-line runner build and
+// run blocks headless. The display layer makes the figure on demand (BlockView::make) and finds
+// it again (BlockView::of); the block knows it only as its `BlockObserver`, tells it of every
+// edit and asks it the two sizes it needs to put a stack above or around itself. Edits go
+// through the model; a block without an observer skips the display work.
 //
 // Ownership: a block owns what hangs on it (next block, both substacks, reporters in its
-// slots) and deletes them with itself. Whoever holds a top block (no parent block) owns it;
-// when a top block's view is destroyed (disposed with its pane), it takes the block with it.
+// slots) and deletes them with itself, its observer last. Whoever holds a top block (no parent
+// block) owns it; when a top block's figure is destroyed (disposed with its pane), it takes the
+// block with it. A figure destroyed first clears the block's observer, so the block outlives
+// it safely.
 //
 // `x`/`y` are the block's place in its parent's units: kept by the model so a project can
-// store script positions; the view sets them for inner blocks during layout, and whoever moves
-// a top block's figure goes through BlockView::moveTo so both stay in step.
+// store script positions; the figure sets them for inner blocks during layout, and whoever
+// moves a top block's figure goes through BlockView::moveTo so both stay in step.
 //
 // A block registers with the drag manager when its figure is made: a headless block has
 // nothing to drag.
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,8 +33,7 @@
 #include "program/Specs.h"
 
 class BlockArg;
-class BlockView;
-class Node;
+class BlockObserver;
 
 class Block {
 public:
@@ -139,9 +140,9 @@ public:
     // Takes b off this block (next, substack or slot) without deleting it; the caller owns b.
     void removeBlock(Block* b);
     // Puts b in place of an item; a reporter that was there is set loose and returned (the
-    // caller owns it; with a view it is placed on `pane` beside the block).
-    Block* replaceArgWithBlock(BlockArg* oldArg, Block* b, Node* pane = nullptr);
-    Block* replaceArgWithBlock(Block* oldReporter, Block* b, Node* pane = nullptr);
+    // caller owns it; its figure, if any, is taken off this block's figure).
+    Block* replaceArgWithBlock(BlockArg* oldArg, Block* b);
+    Block* replaceArgWithBlock(Block* oldReporter, Block* b);
 
     Block* duplicate(bool forClone = false, bool forStage = false) const;
     void allBlocksDo(const std::function<void(Block*)>& f);
@@ -151,21 +152,18 @@ public:
     bool isEmbeddedInProcHat() const;
     bool isEmbeddedParameter() const;
 
-    // --- run highlight: a flag the view draws at paint time ---
+    // --- run highlight: a flag the figure draws at paint time ---
     bool runFeedback() const { return runFeedback_; }
     void showRunFeedback();
     void hideRunFeedback();
 
-    // --- view ---
-    BlockView* view() const;
-    // The block's view, made (with views for everything inside and below) on first use.
-    BlockView* makeView();
+    // --- figure ---
+    // The figure that follows this block's edits; null while the block is not shown. The block
+    // deletes it with itself; a figure destroyed first sets it to null.
+    BlockObserver* observer() const { return observer_; }
+    void setObserver(BlockObserver* o) { observer_ = o; }
     // Called by slots when what they show changed size.
     void argSizeChanged();
-
-    // The class-wide text sizes of labels and slots and the items' vertical offset (kept by the
-    // view, which alone measures text).
-    static void setFonts(qreal labelSize, qreal argSize, qreal vOffset);
 
     // Splits a template into tokens, the way labels and slots are made from it.
     static QStringList tokenize(const QString& spec);
@@ -174,7 +172,6 @@ public:
     static bool isIconName(const QString& name);
 
 private:
-    friend class BlockView;
     void applyType(const QString& typeCode);
     Item itemFor(const QString& token) const;
     BlockArg* makeSlot(const QString& token) const;
@@ -201,5 +198,5 @@ private:
     Block* parent_ = nullptr;
     bool runFeedback_ = false;
     bool deleting_ = false;
-    QPointer<BlockView> view_;
+    BlockObserver* observer_ = nullptr;
 };

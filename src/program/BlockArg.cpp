@@ -1,11 +1,12 @@
 #include "program/BlockArg.h"
 
 #include "program/Block.h"
-#include "display/blocks/BlockArgView.h"
+#include "program/BlockArgObserver.h"
 #include "program/Color.h"
 #include "text/Translator.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 
@@ -79,10 +80,7 @@ BlockArg::BlockArg(const QString& kind, int blockColor, bool editable, const QSt
     }
 }
 
-BlockArg::~BlockArg() { delete view_.data(); }
-
-BlockArgView* BlockArg::view() const { return view_.data(); }
-void BlockArg::setView(BlockArgView* v) { view_ = v; }
+BlockArg::~BlockArg() { delete std::exchange(observer_, nullptr); }
 
 bool BlockArg::opensMenu() const {
     return type == QLatin1String("c") || type == QLatin1String("d") || type == QLatin1String("m") ||
@@ -125,7 +123,7 @@ void BlockArg::userChose(const QVariant& item) {
 }
 
 void BlockArg::changed(bool byUser) {
-    if (view_) view_->measure();
+    if (observer_) observer_->measure();
     if (owner_) owner_->argSizeChanged();
     if (byUser && userChanged) userChanged();
 }

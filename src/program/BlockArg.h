@@ -2,13 +2,13 @@
 // One argument slot of a block: a typed number or text, a choice menu, a colour or a hole for a
 // Boolean reporter. This is the slot's program state only: what the interpreter reads, what the
 // encoders turn into command fields and what a project stores. The widgets that show and edit
-// it (outline, text input, menu label) live in BlockArgView, made only when the block is shown,
-// so blocks read and run headless never build a picture.
+// it (outline, text input, menu label) live in the display layer's BlockArgView, made only when
+// the block is shown, so blocks read and run headless never build a picture; the slot knows its
+// figure only as a `BlockArgObserver` that it tells of each change and deletes with itself.
 //
 // Values: typed slots hold the text of their input ("200", not 200); menu slots hold the
 // untranslated item ("to the left") and show its translation; Boolean slots hold false.
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +16,7 @@
 #include <optional>
 
 class Block;
-class BlockArgView;
+class BlockArgObserver;
 
 class BlockArg {
 public:
@@ -70,8 +70,10 @@ public:
     Block* owner() const { return owner_; }
     void setOwner(Block* b) { owner_ = b; }
 
-    BlockArgView* view() const;
-    void setView(BlockArgView* v);
+    // The figure that follows this slot; null while the slot is not shown. A figure destroyed
+    // before the slot sets it to null.
+    BlockArgObserver* observer() const { return observer_; }
+    void setObserver(BlockArgObserver* o) { observer_ = o; }
 
 private:
     void changed(bool byUser);
@@ -79,5 +81,5 @@ private:
     int color_ = 0xFFFFFF;
     QString shown_;
     Block* owner_ = nullptr;
-    QPointer<BlockArgView> view_;
+    BlockArgObserver* observer_ = nullptr;
 };

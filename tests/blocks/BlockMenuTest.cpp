@@ -36,12 +36,12 @@ protected:
     // A shown block at a place of the stage (stage units), on the root, below its overlay.
     Block* place(const QString& spec, qreal x, qreal y, const QVariantList& defaults = {}) {
         auto* b = new Block(spec, QStringLiteral(" "), 0xF6AA4F, QStringLiteral("go"), defaults);
-        BlockView* v = b->makeView();
+        BlockView* v = BlockView::make(b);
         app().root()->addChild(v);
         v->moveTo(x, y);
         return b;
     }
-    BlockArgView* slotOf(Block* b, int i = 0) { return b->args()[i].slot->view(); }
+    BlockArgView* slotOf(Block* b, int i = 0) { return BlockArgView::of(b->args()[i].slot); }
     BlockMenu* menu() { return app().root()->blockMenu(); }
     void tapSlot(BlockArgView* slot) {
         app().tap(slot);

@@ -125,7 +125,6 @@ TEST(BlockTypes, HeadlessBlockHasOnlyItsNames) {
     EXPECT_EQ(b.op, QStringLiteral("go:"));
     EXPECT_TRUE(b.labelsAndArgs().isEmpty());
     EXPECT_FALSE(b.isReporter);
-    EXPECT_EQ(b.makeView(), nullptr);
 }
 
 TEST(BlockTypes, BuildsFromATableRow) {

@@ -65,7 +65,7 @@ TEST(BlockTables, EveryRowBuildsWithItsDefaultsAndMenus) {
                     EXPECT_TRUE(items.contains(row.defaults[i].toString())) << what << " " << slot->menuName.toStdString();
                 }
             }
-            BlockView* v = b.makeView();
+            BlockView* v = BlockView::make(&b);
             EXPECT_GE(v->blockWidth(), 14) << what;
             EXPECT_GT(v->blockHeight(), 0) << what;
         }

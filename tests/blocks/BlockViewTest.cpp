@@ -18,7 +18,7 @@ using BlockPtr = std::unique_ptr<Block>;
 BlockPtr shown(const QString& spec, const QString& type = QStringLiteral(" "), const QString& op = QStringLiteral("op"),
                const QVariantList& defaults = {}) {
     auto b = std::make_unique<Block>(spec, type, 0x73BE6A, op, defaults);
-    b->makeView();
+    BlockView::make(b.get());
     return b;
 }
 
@@ -30,23 +30,23 @@ TEST(BlockLayout, MinimumWidthsByType) {
     for (const Case c : {Case{" ", 36 + 3}, Case{"", 36 + 3}, Case{"o", 36 + 3}, Case{"c", 80 + 3}, Case{"cf", 80 + 3},
                          Case{"e", 80 + 3}, Case{"h", 80 + 3}}) {
         BlockPtr b = shown(QStringLiteral("a"), QString::fromLatin1(c.type));
-        EXPECT_EQ(b->view()->blockWidth(), c.minWidth) << c.type;
+        EXPECT_EQ(BlockView::of(b.get())->blockWidth(), c.minWidth) << c.type;
     }
     // wider content is not cut to the minimum
     BlockPtr wide = shown(QStringLiteral("a rather long label of a block"));
-    EXPECT_GT(wide->view()->blockWidth(), 100);
+    EXPECT_GT(BlockView::of(wide.get())->blockWidth(), 100);
 }
 
 TEST(BlockLayout, SecondItemStartsAtThirtyUnlessItIsALabel) {
     BlockPtr b = shown(QStringLiteral("a %n"));
-    EXPECT_EQ(b->view()->itemNodes()[1]->x(), 30);
+    EXPECT_EQ(BlockView::of(b.get())->itemNodes()[1]->x(), 30);
     BlockPtr l = shown(QStringLiteral("a b"));
-    EXPECT_LT(l->view()->itemNodes()[1]->x(), 30);
+    EXPECT_LT(BlockView::of(l.get())->itemNodes()[1]->x(), 30);
 }
 
 TEST(BlockLayout, SlotsAndLabelsAreCentredOnTheTallestItem) {
     BlockPtr b = shown(QStringLiteral("go %n"));
-    BlockView* v = b->view();
+    BlockView* v = BlockView::of(b.get());
     // label 25 high, slot 17: top height 2 + 25 + 2
     EXPECT_EQ(v->baseShape()->topHeight(), 2 * 29);
     EXPECT_EQ(v->itemNodes()[1]->y(), 2 + (25 - 17) / 2.0);
@@ -54,23 +54,24 @@ TEST(BlockLayout, SlotsAndLabelsAreCentredOnTheTallestItem) {
 
 TEST(BlockShapes, MouthsAndNextBlockOffsets) {
     BlockPtr loop = shown(QStringLiteral("forever"), QStringLiteral("c"));
-    BlockShape* s = loop->view()->baseShape();
+    BlockShape* s = BlockView::of(loop.get())->baseShape();
     EXPECT_EQ(s->substack1H(), BlockShape::EmptySubstackH);  // 16 display units
     EXPECT_EQ(BlockShape::EmptySubstackH, 32);
-    const qreal emptyHeight = loop->view()->blockHeight();
+    const qreal emptyHeight = BlockView::of(loop.get())->blockHeight();
 
     auto* inner = new Block(QStringLiteral("step"), QStringLiteral(" "), 0xF6AA4F, QStringLiteral("s"));
     inner->insertBlock(new Block(QStringLiteral("step"), QStringLiteral(" "), 0xF6AA4F, QStringLiteral("s")));
     loop->insertBlockSub1(inner);
-    const qreal stackH = inner->view()->baseShape()->nextBlockY() + inner->nextBlock()->view()->blockHeight();
+    const qreal stackH =
+        BlockView::of(inner)->baseShape()->nextBlockY() + BlockView::of(inner->nextBlock())->blockHeight();
     EXPECT_EQ(s->substack1H(), int(2 * stackH));
-    EXPECT_NEAR(loop->view()->blockHeight() - emptyHeight, stackH - 16, 0.01);
-    EXPECT_EQ(inner->view()->x(), 15);
-    EXPECT_EQ(inner->view()->y(), s->substack1y());
+    EXPECT_NEAR(BlockView::of(loop.get())->blockHeight() - emptyHeight, stackH - 16, 0.01);
+    EXPECT_EQ(BlockView::of(inner)->x(), 15);
+    EXPECT_EQ(BlockView::of(inner)->y(), s->substack1y());
 
     // the next block overlaps a command's tab by 2
-    BlockView* first = inner->view();
-    EXPECT_EQ(inner->nextBlock()->view()->y(), first->blockHeight() - 2);
+    BlockView* first = BlockView::of(inner);
+    EXPECT_EQ(BlockView::of(inner->nextBlock())->y(), first->blockHeight() - 2);
     EXPECT_EQ(first->baseShape()->nextBlockY(), first->baseShape()->topHeight() / 2);
 }
 
@@ -96,19 +97,19 @@ TEST(BlockShapes, TabsAndNotchesByKind) {
 TEST(BlockShapes, InsertionFeedbackIsAThinBlueBar) {
     BlockPtr b = shown(QStringLiteral("move %n"));
     BlockShape feedback;
-    feedback.copyFeedbackShapeFrom(b->view(), false, true);
+    feedback.copyFeedbackShapeFrom(BlockView::of(b.get()), false, true);
     EXPECT_EQ(feedback.color, 0x6699FF);
     EXPECT_EQ(feedback.kind(), BlockShape::CmdShape);
     EXPECT_EQ(feedback.topHeight() / 2, 5);
     // a whole-block feedback covers the dragged block
     BlockShape whole;
-    whole.copyFeedbackShapeFrom(b->view(), false, false);
-    EXPECT_EQ(whole.topHeight(), 2 * b->view()->blockHeight() - 4);
+    whole.copyFeedbackShapeFrom(BlockView::of(b.get()), false, false);
+    EXPECT_EQ(whole.topHeight(), 2 * BlockView::of(b.get())->blockHeight() - 4);
 }
 
 TEST(BlockShapes, RasterisedOncePerLayoutPassNotForTheHighlight) {
     BlockPtr b = shown(QStringLiteral("go %n"));
-    BlockShape* s = b->view()->baseShape();
+    BlockShape* s = BlockView::of(b.get())->baseShape();
     const int before = s->rasterCount();
     b->setArg(0, 123456);
     EXPECT_EQ(s->rasterCount(), before + 1);
@@ -122,16 +123,16 @@ TEST(BlockShapes, RasterisedOncePerLayoutPassNotForTheHighlight) {
 
 TEST(BlockSlotsShown, TypingFollowsTheCharacterRulesAndWidensTheBlock) {
     BlockPtr b = shown(QStringLiteral("go %n say %s"));
-    BlockArgView* num = b->args()[0].slot->view();
-    BlockArgView* text = b->args()[1].slot->view();
+    BlockArgView* num = BlockArgView::of(b->args()[0].slot);
+    BlockArgView* text = BlockArgView::of(b->args()[1].slot);
     ASSERT_TRUE(num && text);
-    const qreal blockW = b->view()->blockWidth();
+    const qreal blockW = BlockView::of(b.get())->blockWidth();
     num->beginEdit();
     ASSERT_NE(num->inputField(), nullptr);
     num->inputField()->typeText(QStringLiteral("\b12a.5e-x9"));
     EXPECT_EQ(b->argValue(0), QVariant(QStringLiteral("12.5e-9")));
     EXPECT_GT(num->slotWidth(), 30);
-    EXPECT_GT(b->view()->blockWidth(), blockW);
+    EXPECT_GT(BlockView::of(b.get())->blockWidth(), blockW);
     text->beginEdit();
     text->inputField()->typeText(QStringLiteral("\bhi!"));
     EXPECT_EQ(b->argValue(1), QVariant(QStringLiteral("hi!")));
@@ -145,21 +146,21 @@ TEST(BlockSlotsShown, PulledReporterLeavesAShownSlot) {
     BlockPtr b = shown(QStringLiteral("go %n"));
     auto* rep = new Block(QStringLiteral("distance"), QStringLiteral("r"), 0x4B9FCE, QStringLiteral("d"));
     b->setArg(0, rep);
-    ASSERT_EQ(rep->view()->parentNode(), b->view());
-    const qreal withReporter = b->view()->blockWidth();
+    ASSERT_EQ(BlockView::of(rep)->parentNode(), BlockView::of(b.get()));
+    const qreal withReporter = BlockView::of(b.get())->blockWidth();
     b->removeBlock(rep);
     BlockPtr owned(rep);
-    EXPECT_EQ(rep->view()->parentNode(), nullptr);
-    ASSERT_NE(b->args()[0].slot->view(), nullptr);
-    EXPECT_EQ(b->args()[0].slot->view()->parentNode(), b->view());
-    EXPECT_LT(b->view()->blockWidth(), withReporter);
+    EXPECT_EQ(BlockView::of(rep)->parentNode(), nullptr);
+    ASSERT_NE(BlockArgView::of(b->args()[0].slot), nullptr);
+    EXPECT_EQ(BlockArgView::of(b->args()[0].slot)->parentNode(), BlockView::of(b.get()));
+    EXPECT_LT(BlockView::of(b.get())->blockWidth(), withReporter);
 }
 
 TEST(BlockSlotsShown, LayoutDropsAHeldReply) {
     BlockPtr b = shown(QStringLiteral("go %n"));
     b->requestState = 2;
     b->response = 35;
-    b->view()->fixArgLayout();
+    BlockView::of(b.get())->fixArgLayout();
     EXPECT_EQ(b->requestState, 0);
 }
 
@@ -170,8 +171,8 @@ TEST(BlockViewLife, ViewsRegisterAndATopViewTakesItsBlock) {
     b->opFunction = [gone](Block*) { return QVariant(); };
     gone.reset();
     b->insertBlock(new Block(QStringLiteral("next"), QStringLiteral(" "), 0x73BE6A, QStringLiteral("n")));
-    BlockView* v = b->makeView();
-    BlockView* nv = b->nextBlock()->view();
+    BlockView* v = BlockView::make(b);
+    BlockView* nv = BlockView::of(b->nextBlock());
     EXPECT_TRUE(TouchManage::getInstance().isRegistered(v));
     EXPECT_TRUE(TouchManage::getInstance().isRegistered(nv));
     v->removeTouch();
@@ -184,11 +185,11 @@ TEST(BlockViewLife, ViewsRegisterAndATopViewTakesItsBlock) {
 TEST(BlockViewLife, ModelDeletesItsViewsAndDuplicateIsAFreshFigure) {
     BlockPtr b = shown(QStringLiteral("repeat %n"), QStringLiteral("c"), QStringLiteral("doRepeat"));
     b->insertBlockSub1(new Block(QStringLiteral("x"), QStringLiteral(" "), 1, QStringLiteral("x")));
-    EXPECT_TRUE(b->view()->baseShape()->hasLoopArrow);
+    EXPECT_TRUE(BlockView::of(b.get())->baseShape()->hasLoopArrow);
     BlockPtr copy(b->duplicate());
-    BlockView* cv = copy->makeView();
-    EXPECT_NE(cv, b->view());
-    EXPECT_EQ(cv->blockHeight(), b->view()->blockHeight());
+    BlockView* cv = BlockView::make(copy.get());
+    EXPECT_NE(cv, BlockView::of(b.get()));
+    EXPECT_EQ(cv->blockHeight(), BlockView::of(b.get())->blockHeight());
     const int registered = TouchManage::getInstance().count();
     copy.reset();
     EXPECT_EQ(TouchManage::getInstance().count(), registered - 2);

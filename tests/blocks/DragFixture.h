@@ -102,7 +102,7 @@ protected:
     }
     // A block carried as the drag manager carries it: on the drag layer at a point of that layer.
     BlockView* carry(Block* b, QPointF at) {
-        BlockView* v = b->makeView();
+        BlockView* v = BlockView::make(b);
         if (Block* p = b->parentBlock()) p->removeBlock(b);
         else v->removeFromParent();
         host.panel->prepareToDrag(v);

@@ -48,9 +48,10 @@ TEST_F(PaletteTest, TheTarvikControlCategoryListsItsRowsInOrderWithoutGaps) {
     // one under the other, 4 apart, no room left for the separators
     const auto& shown = palette->shownBlocks();
     for (int i = 1; i < shown.size(); ++i)
-        EXPECT_NEAR(shown[i]->view()->y(), shown[i - 1]->view()->y() + shown[i - 1]->view()->height() + 4, 0.01);
-    EXPECT_EQ(shown.first()->view()->x(), BlocksPanel::kLeft);
-    EXPECT_EQ(shown.first()->view()->y(), BlocksPanel::kTop);
+        EXPECT_NEAR(BlockView::of(shown[i])->y(),
+                    BlockView::of(shown[i - 1])->y() + BlockView::of(shown[i - 1])->height() + 4, 0.01);
+    EXPECT_EQ(BlockView::of(shown.first())->x(), BlocksPanel::kLeft);
+    EXPECT_EQ(BlockView::of(shown.first())->y(), BlocksPanel::kTop);
 }
 
 TEST_F(PaletteTest, EveryCategoryOfEveryModelShowsItsTableRowsAndNeverTheHat) {
@@ -78,7 +79,7 @@ TEST_F(PaletteTest, VariateShowsTheButtonThenTheSortedVariablesThenSetAndChange)
     EXPECT_EQ(host.saveMarks, 2);
     EXPECT_EQ(program.lookupVar("A")->value.toInt(), 0);
     // the button stands first
-    EXPECT_LT(palette->makeVarButton()->y(), palette->shownBlocks().first()->view()->y());
+    EXPECT_LT(palette->makeVarButton()->y(), BlockView::of(palette->shownBlocks().first())->y());
 
     // a name taken already is refused with the warning, and nothing changes
     EXPECT_EQ(palette->createVar("A"), nullptr);
@@ -137,8 +138,8 @@ TEST_F(PaletteTest, TheManualOpensOnMotionWithEachBlocksDescriptionAndItsBlocksT
             QStringList ops, texts, expectedTexts;
             for (Block* b : manual->shownBlocks()) {
                 ops << b->op;
-                EXPECT_FALSE(TouchManage::getInstance().isRegistered(b->view()));
-                EXPECT_FALSE(b->view()->touchable());
+                EXPECT_FALSE(TouchManage::getInstance().isRegistered(BlockView::of(b)));
+                EXPECT_FALSE(BlockView::of(b)->touchable());
             }
             for (TextField* t : manual->texts()) texts << t->text();
             if (c.id == Specs::dataCategory) {
@@ -155,8 +156,8 @@ TEST_F(PaletteTest, TheManualOpensOnMotionWithEachBlocksDescriptionAndItsBlocksT
         // a slot of a manual block cannot be opened: the touch finds nothing of the block
         app().tap(manual->column()->label(0));
         Block* first = manual->shownBlocks().first();
-        Node* hit = app().stage()->touches().hitTest(AppDriver::centreOf(first->args().first().slot->view()));
-        EXPECT_FALSE(hit && first->view()->containsNode(hit));
+        Node* hit = app().stage()->touches().hitTest(AppDriver::centreOf(BlockArgView::of(first->args().first().slot)));
+        EXPECT_FALSE(hit && BlockView::of(first)->containsNode(hit));
         const QPointer<BlockManual> shown = manual;
         app().tap(manual->backButton());
         step();

@@ -57,7 +57,7 @@ TEST_F(ScriptsPanelTest, CommandStacksSnapBelow30AndHorizontalOffsetsCountHalf) 
     Block* hat = make("whenGreenFlag");
     show({{hat, {40, 30}}});
     Block* last = hat;  // a hat alone offers one target: below it
-    const QPointF below = inLayer(last->view(), QPointF(0, last->view()->baseShape()->nextBlockY() - 3));
+    const QPointF below = inLayer(BlockView::of(last), QPointF(0, BlockView::of(last)->baseShape()->nextBlockY() - 3));
     struct Case {
         QPointF offset;
         bool snaps;
@@ -83,8 +83,8 @@ TEST_F(ScriptsPanelTest, ReportersSnapBelow15AndOnlyIntoSlotsThatTakeThem) {
     Block* move = make("movingDirection");  // "Move %m.direction ,speed %n"
     Block* hat = chain({make("whenGreenFlag"), choice, move});
     show({{hat, {40, 30}}});
-    const QPointF boolSlot = inLayer(choice->args()[0].slot->view());
-    const QPointF numberSlot = inLayer(move->args()[1].slot->view());
+    const QPointF boolSlot = inLayer(BlockArgView::of(choice->args()[0].slot));
+    const QPointF numberSlot = inLayer(BlockArgView::of(move->args()[1].slot));
     struct Case {
         const char* reporter;
         QPointF at;
@@ -96,7 +96,7 @@ TEST_F(ScriptsPanelTest, ReportersSnapBelow15AndOnlyIntoSlotsThatTakeThem) {
         {"ObstaclesFind", numberSlot + QPointF(0, 14), move->args()[1].slot},  // a boolean fits a number slot
         {"ObstaclesFind", boolSlot, choice->args()[0].slot},
         {"ValueOfUltrasonic", boolSlot, nullptr},  // a round reporter does not fit a boolean slot
-        {"ValueOfUltrasonic", inLayer(move->args()[0].slot->view()), nullptr},  // nor a menu
+        {"ValueOfUltrasonic", inLayer(BlockArgView::of(move->args()[0].slot)), nullptr},  // nor a menu
     };
     for (const Case& c : cases) {
         BlockView* v = carry(make(c.reporter), c.at);
@@ -113,8 +113,8 @@ TEST_F(ScriptsPanelTest, TheNearestTargetWinsAndATieKeepsTheFirst) {
     Block* a = make("whenGreenFlag");
     Block* b = make("whenGreenFlag");
     show({{a, {40, 30}}, {b, {40, 71}}});
-    const QPointF belowA = inLayer(a->view(), QPointF(0, a->view()->baseShape()->nextBlockY() - 3));
-    const QPointF belowB = inLayer(b->view(), QPointF(0, b->view()->baseShape()->nextBlockY() - 3));
+    const QPointF belowA = inLayer(BlockView::of(a), QPointF(0, BlockView::of(a)->baseShape()->nextBlockY() - 3));
+    const QPointF belowB = inLayer(BlockView::of(b), QPointF(0, BlockView::of(b)->baseShape()->nextBlockY() - 3));
     const qreal mid = (belowA.y() + belowB.y()) / 2;
     BlockView* v = carry(make("stopMove"), QPointF(belowA.x(), mid));
     host.panel->updateFeedbackFor(v);
@@ -133,7 +133,7 @@ TEST_F(ScriptsPanelTest, TheNearestTargetWinsAndATieKeepsTheFirst) {
 TEST_F(ScriptsPanelTest, ABlockLeftOfTheScreenEdgeSnapsNowhere) {
     Block* hat = chain({make("whenGreenFlag")});
     show({{hat, {0, 30}}});
-    const QPointF below = inLayer(hat->view(), QPointF(0, hat->view()->baseShape()->nextBlockY() - 3));
+    const QPointF below = inLayer(BlockView::of(hat), QPointF(0, BlockView::of(hat)->baseShape()->nextBlockY() - 3));
     BlockView* v = carry(make("stopMove"), QPointF(-1, below.y()));
     host.layer->setX(0);
     host.panel->updateFeedbackFor(v);
@@ -205,10 +205,10 @@ TEST_F(ScriptsPanelTest, DropsAttachByKindAndAnEmptyCBlockWrapsWhatFollows) {
 
     // a stack of two goes above the loose stack, which stays where it lay
     Block* above = chain({make("ServoAngle"), make("stopMove")});
-    const QPointF looseAt = loose->view()->localToGlobal(QPointF());
+    const QPointF looseAt = BlockView::of(loose)->localToGlobal(QPointF());
     dropAt(above, loose, ScriptsPanel::INSERT_ABOVE);
     EXPECT_EQ(above->nextBlock()->nextBlock(), loose);
-    EXPECT_EQ(loose->view()->localToGlobal(QPointF()), looseAt);
+    EXPECT_EQ(BlockView::of(loose)->localToGlobal(QPointF()), looseAt);
     EXPECT_EQ(program.scripts, (QList<Block*>{hat, above}));  // the stack's top changed
 
     Block* around = make("doForever");
@@ -216,7 +216,7 @@ TEST_F(ScriptsPanelTest, DropsAttachByKindAndAnEmptyCBlockWrapsWhatFollows) {
     EXPECT_EQ(around->subStack1(), above);
     EXPECT_EQ(program.scripts, (QList<Block*>{hat, around}));
     // the wrapped stack did not move on the canvas
-    EXPECT_NEAR(around->view()->x() + 15, 300, 0.01);
+    EXPECT_NEAR(BlockView::of(around)->x() + 15, 300, 0.01);
 }
 
 TEST_F(ScriptsPanelTest, AReporterDroppedOnAReporterSetsTheOldOneLooseBesideTheBlock) {
@@ -224,16 +224,22 @@ TEST_F(ScriptsPanelTest, AReporterDroppedOnAReporterSetsTheOldOneLooseBesideTheB
     Block* old = make("ValueOfUltrasonic");
     move->setArg(1, old);
     show({{chain({make("whenGreenFlag"), move}), {40, 30}}});
-    Block* fresh = make("ValueOfUltrasonic");
-    BlockView* v = carry(fresh, inLayer(old->view()));
+    Block* fresh = make("randomFrom:to:");  // not as wide as the old one
+    BlockView* v = carry(fresh, inLayer(BlockView::of(old)));
     host.panel->updateFeedbackFor(v);
     ASSERT_TRUE(host.panel->nearestTarget());
     EXPECT_EQ(host.panel->nearestTarget()->block, old);
+    // beside the block as it was before the swap, centred on it
+    const BlockView* mv = BlockView::of(move);
+    const QPointF beside =
+        mv->localToGlobal(QPointF(mv->blockWidth() + 5, (mv->blockHeight() - BlockView::of(old)->blockHeight()) / 2));
     host.panel->handleDrop(v);
     EXPECT_EQ(move->args()[1].block, fresh);
     EXPECT_EQ(old->parentBlock(), nullptr);
-    ASSERT_TRUE(old->view());
-    EXPECT_EQ(old->view()->parentNode(), host.panel->content());
+    ASSERT_TRUE(BlockView::of(old));
+    EXPECT_EQ(BlockView::of(old)->parentNode(), host.panel->content());
+    EXPECT_EQ(BlockView::of(old)->localToGlobal(QPointF()), beside);
+    EXPECT_EQ(QPointF(old->x, old->y), BlockView::of(old)->pos());
     EXPECT_EQ(program.scripts.size(), 2);
     EXPECT_TRUE(program.scripts.contains(old));
 }

@@ -23,30 +23,30 @@ TEST_F(TouchManageTest, TakingABlockFromAStackCarriesItAndTheBlocksBelow) {
     Block* hat = chain({make("whenGreenFlag"), make("movingDirection"), make("stopMove"), make("ServoAngle")});
     show({{hat, {40, 30}}});
     Block* second = hat->nextBlock()->nextBlock();
-    app().press(handleOf(second->view()));
+    app().press(handleOf(BlockView::of(second)));
     step();
-    app().move(handleOf(second->view()) + QPointF(5, 5));
+    app().move(handleOf(BlockView::of(second)) + QPointF(5, 5));
     // grabbed: on the drag layer, the stack cut above it, the bin shown, the palette hidden
     EXPECT_TRUE(TouchManage::getInstance().isDragging());
-    EXPECT_EQ(TouchManage::getInstance().carryTarget(), second->view());
-    EXPECT_EQ(second->view()->parentNode(), host.layer);
+    EXPECT_EQ(TouchManage::getInstance().carryTarget(), BlockView::of(second));
+    EXPECT_EQ(BlockView::of(second)->parentNode(), host.layer);
     EXPECT_EQ(hat->nextBlock()->nextBlock(), nullptr);
     EXPECT_NE(second->nextBlock(), nullptr);
     EXPECT_TRUE(host.bin->isVisible());
     EXPECT_EQ(host.paletteHides, 1);
-    const QPointF grabbedAt = second->view()->pos();
+    const QPointF grabbedAt = BlockView::of(second)->pos();
     step();
-    app().move(handleOf(second->view()) + QPointF(5, 5) + QPointF(100, 120));
-    EXPECT_EQ(second->view()->pos(), grabbedAt + QPointF(100, 120));  // the block follows the finger
+    app().move(handleOf(BlockView::of(second)) + QPointF(5, 5) + QPointF(100, 120));
+    EXPECT_EQ(BlockView::of(second)->pos(), grabbedAt + QPointF(100, 120));  // the block follows the finger
     // the drop goes by the target found before the last step moved: one more step away from
     // the stack, so nothing is near
     step();
-    app().move(handleOf(second->view()) + QPointF(5, 5) + QPointF(2, 2));
-    app().release(handleOf(second->view()) + QPointF(5, 5));
+    app().move(handleOf(BlockView::of(second)) + QPointF(5, 5) + QPointF(2, 2));
+    app().release(handleOf(BlockView::of(second)) + QPointF(5, 5));
     step();
     EXPECT_FALSE(TouchManage::getInstance().isDragging());
     EXPECT_FALSE(host.bin->isVisible());
-    EXPECT_EQ(second->view()->parentNode(), host.panel->content());
+    EXPECT_EQ(BlockView::of(second)->parentNode(), host.panel->content());
     EXPECT_EQ(program.scripts, (QList<Block*>{hat, second}));
     EXPECT_EQ(second->ID, 5u);
 }
@@ -56,12 +56,13 @@ TEST_F(TouchManageTest, ASpecimenGivesACopyThatSnapsUnderTheHat) {
     show({{hat, {40, 30}}});
     Block* specimen = make("movingDirection");
     specimen->setArg(1, QStringLiteral("77"));
-    palette()->addChild(specimen->makeView());
+    palette()->addChild(BlockView::make(specimen));
     // drag the specimen so that its top-left ends just below the hat
-    const QPointF target = hat->view()->localToGlobal(QPointF(0, hat->view()->baseShape()->nextBlockY()));
-    const QPointF by = target - specimen->view()->localToGlobal(QPointF());
-    dragBy(specimen->view(), by, 12);
-    EXPECT_EQ(specimen->view()->parentNode(), palette());  // the specimen stays
+    BlockView* hv = BlockView::of(hat);
+    const QPointF target = hv->localToGlobal(QPointF(0, hv->baseShape()->nextBlockY()));
+    const QPointF by = target - BlockView::of(specimen)->localToGlobal(QPointF());
+    dragBy(BlockView::of(specimen), by, 12);
+    EXPECT_EQ(BlockView::of(specimen)->parentNode(), palette());  // the specimen stays
     Block* copy = hat->nextBlock();
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, specimen);
@@ -77,7 +78,7 @@ TEST_F(TouchManageTest, TheBinDeletesAStackButTheHatLandsInTheMiddleOfTheCanvas)
     show({{hat, {40, 30}}, {loose, {200, 150}}});
     const QPointF binPoint = centre(host.bin);
 
-    dragBy(loose->view(), binPoint - handleOf(loose->view()));
+    dragBy(BlockView::of(loose), binPoint - handleOf(BlockView::of(loose)));
     EXPECT_EQ(host.discarded, 1);
     EXPECT_EQ(program.scripts, (QList<Block*>{hat}));  // the program lists no stack that is gone
     EXPECT_EQ(host.panel->topViews().size(), 1);
@@ -86,12 +87,12 @@ TEST_F(TouchManageTest, TheBinDeletesAStackButTheHatLandsInTheMiddleOfTheCanvas)
 
     // the hat is never deleted: it lands at the reset x, at the height where it was let go
     const qreal releasedY = binPoint.y() - 4;
-    dragBy(hat->view(), binPoint - handleOf(hat->view()));
+    dragBy(BlockView::of(hat), binPoint - handleOf(BlockView::of(hat)));
     EXPECT_EQ(host.discarded, 1);
-    ASSERT_TRUE(hat->view());
-    EXPECT_EQ(hat->view()->parentNode(), host.panel->content());
+    ASSERT_TRUE(BlockView::of(hat));
+    EXPECT_EQ(BlockView::of(hat)->parentNode(), host.panel->content());
     EXPECT_EQ(hat->nextBlock()->op, "movingDirection");
-    const qreal resetX = std::floor((500 - hat->view()->width()) / 2);
+    const qreal resetX = std::floor((500 - BlockView::of(hat)->width()) / 2);
     EXPECT_NEAR(hat->x, resetX - kCanvasX, 0.01);
     EXPECT_NEAR(hat->y, std::max<qreal>(5, releasedY - kCanvasY), 0.51);
     EXPECT_EQ(program.scripts, (QList<Block*>{hat}));
@@ -101,20 +102,20 @@ TEST_F(TouchManageTest, AHatDraggedAloneNeverShowsTheBinAndSnapsToNothing) {
     Block* hat = make("whenGreenFlag");
     Block* other = make("whenGreenFlag");
     show({{hat, {40, 30}}, {other, {40, 150}}});
-    app().press(handleOf(other->view()));
+    app().press(handleOf(BlockView::of(other)));
     step();
-    app().move(handleOf(other->view()) + QPointF(3, 3));
+    app().move(handleOf(BlockView::of(other)) + QPointF(3, 3));
     EXPECT_TRUE(TouchManage::getInstance().isDragging());
     EXPECT_FALSE(host.bin->isVisible());
     EXPECT_TRUE(host.panel->possibleTargets().isEmpty());
-    app().release(handleOf(other->view()));
+    app().release(handleOf(BlockView::of(other)));
     step();
 }
 
 TEST_F(TouchManageTest, ADragScrollsNothingAndASlotUnderTheFingerIsNoTap) {
     Block* move = make("movingDirection");
     show({{chain({make("whenGreenFlag"), move}), {40, 30}}, {make("stopMove"), {900, 600}}});
-    BlockArgView* slot = move->args()[1].slot->view();
+    BlockArgView* slot = BlockArgView::of(move->args()[1].slot);
     const QPointF start = centre(slot);
     app().press(start);
     for (int i = 1; i <= 10; ++i) {
@@ -146,10 +147,11 @@ TEST_F(TouchManageTest, TheDropUsesTheTargetFoundBeforeTheLastStepMoved) {
     Block* hat = make("whenGreenFlag");
     show({{hat, {40, 30}}});
     Block* b = make("stopMove");
-    palette()->addChild(b->makeView());
-    const QPointF target = hat->view()->localToGlobal(QPointF(0, hat->view()->baseShape()->nextBlockY() - 3));
-    const QPointF grabAt = handleOf(b->view());
-    const QPointF offsetInBlock = grabAt - b->view()->localToGlobal(QPointF());
+    palette()->addChild(BlockView::make(b));
+    BlockView* hv = BlockView::of(hat);
+    const QPointF target = hv->localToGlobal(QPointF(0, hv->baseShape()->nextBlockY() - 3));
+    const QPointF grabAt = handleOf(BlockView::of(b));
+    const QPointF offsetInBlock = grabAt - BlockView::of(b)->localToGlobal(QPointF());
     app().press(grabAt);
     step();
     app().move(grabAt + QPointF(2, 2));           // grab

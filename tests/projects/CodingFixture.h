@@ -96,7 +96,7 @@ protected:
         tapCategory(category);
         Block* s = specimen(op);
         ASSERT_NE(s, nullptr) << op.toStdString();
-        dragBlock(s->view(), target);
+        dragBlock(BlockView::of(s), target);
     }
     void dragBlock(BlockView* v, QPointF target, int steps = 8) {
         const QPointF start = grabPointOf(v);
@@ -113,12 +113,15 @@ protected:
         step();
     }
     // Where blocks go: below a block, into a mouth, onto a slot (stage units).
-    static QPointF below(Block* b) { return b->view()->localToGlobal(QPointF(0, b->view()->baseShape()->nextBlockY())); }
-    static QPointF mouth(Block* b, int which = 1) {
-        BlockShape* s = b->view()->baseShape();
-        return b->view()->localToGlobal(QPointF(15, which == 1 ? s->substack1y() : s->substack2y()));
+    static QPointF below(Block* b) {
+        BlockView* v = BlockView::of(b);
+        return v->localToGlobal(QPointF(0, v->baseShape()->nextBlockY()));
     }
-    static QPointF slotPoint(Block* b, int i) { return b->args()[i].slot->view()->localToGlobal(QPointF()); }
+    static QPointF mouth(Block* b, int which = 1) {
+        BlockShape* s = BlockView::of(b)->baseShape();
+        return BlockView::of(b)->localToGlobal(QPointF(15, which == 1 ? s->substack1y() : s->substack2y()));
+    }
+    static QPointF slotPoint(Block* b, int i) { return BlockArgView::of(b->args()[i].slot)->localToGlobal(QPointF()); }
 
     Block* hat() const { return screen->programObj()->scripts.value(0); }
     QString programText() const { return JsonUtil::stringify(*screen->programObj()); }

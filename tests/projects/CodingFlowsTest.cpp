@@ -205,7 +205,7 @@ TEST_F(CodingFlowsTest, ABlockThatRunsCanBeDraggedIntoTheBinWhileTheProgramGoesO
     stepSeconds(0.5);
     ASSERT_EQ(screen->interp()->threadCount(), 1);
     // the thread is somewhere in the loop's mouth; take the whole mouth away
-    dragBlock(loop->subStack1()->view(), AppDriver::centreOf(screen->deleArea()));
+    dragBlock(BlockView::of(loop->subStack1()), AppDriver::centreOf(screen->deleArea()));
     EXPECT_EQ(loop->subStack1(), nullptr);
     stepSeconds(1);  // the thread goes on with what it holds, and then with the empty loop
     EXPECT_EQ(screen->interp()->threadCount(), 1);

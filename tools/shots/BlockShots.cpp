@@ -86,7 +86,7 @@ void paletteSheet(ShotContext& c, const QString& model, const QString& lang) {
         y += 18;
         for (const BlockSpec* row : rows) {
             auto* b = new Block(*row);
-            BlockView* v = b->makeView();
+            BlockView* v = BlockView::make(b);
             if (y + v->blockHeight() > pageH - 4 && y > top + 18) {
                 x += columnW + columnGap;
                 y = top + 18;
@@ -180,7 +180,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
         then->showRunFeedback();  // the block running now
         e->insertBlockSub2(motion ? new Block(*motion) : new Block(QStringLiteral("move")));
     }
-    BlockView* script = hat->makeView();
+    BlockView* script = BlockView::make(hat);
     page->addChild(script);
     script->moveTo(20, 24);
     heading(page, QStringLiteral("stack, nesting, run highlight"), 20, 6, 240, QColor("#e8e8e8"));
@@ -189,7 +189,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
     const qreal fx = 420;
     heading(page, QStringLiteral("drop feedback"), fx, 6, 200, QColor("#e8e8e8"));
     Block* target = motion ? new Block(*motion) : new Block(QStringLiteral("move"));
-    BlockView* tv = target->makeView();
+    BlockView* tv = BlockView::make(target);
     page->addChild(tv);
     tv->moveTo(fx, 24);
     auto* bar = new BlockShape(BlockShape::CmdShape, 0x6699FF, false, page);
@@ -201,7 +201,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
     ghost->setXY(fx, 80);
 
     Block* wrapper = loopRow ? new Block(*loopRow) : new Block(QStringLiteral("repeat"), QStringLiteral("c"));
-    BlockView* wv = wrapper->makeView();
+    BlockView* wv = BlockView::make(wrapper);
     auto* wrap = new BlockShape(BlockShape::LoopShape, 0x6699FF, false, page);
     wrap->copyFeedbackShapeFrom(wv, false, false, 2 * 60);
     wrap->setXY(fx, 130);
@@ -215,7 +215,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
             break;
         }
     if (!menuBlock) menuBlock = new Block(QStringLiteral("go %m.direction"), QStringLiteral(" "), 0xF6AA4F, QStringLiteral("go"));
-    BlockView* mv = menuBlock->makeView();
+    BlockView* mv = BlockView::make(menuBlock);
     page->addChild(mv);
     mv->moveTo(fx, 250);
     heading(page, QStringLiteral("choice list"), fx, 232, 200, QColor("#e8e8e8"));
@@ -223,7 +223,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
     c.save(QStringLiteral("blocks-nesting"));
     BlockArgView* slot = nullptr;
     for (const Block::Arg& a : menuBlock->args())
-        if (a.slot && a.slot->type == QLatin1String("m")) slot = a.slot->view();
+        if (a.slot && a.slot->type == QLatin1String("m")) slot = BlockArgView::of(a.slot);
     if (slot) {
         c.app().tap(slot);
         AppDriver::step(2);
@@ -233,7 +233,7 @@ RegisterShots nesting("blocks-nesting", [](ShotContext& c) {
     // Typing into the number slot of the same block: the kit's input sits on the slot.
     BlockArgView* number = nullptr;
     for (const Block::Arg& a : menuBlock->args())
-        if (a.slot && a.slot->type == QLatin1String("n")) number = a.slot->view();
+        if (a.slot && a.slot->type == QLatin1String("n")) number = BlockArgView::of(a.slot);
     if (number) {
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(&c.app().stage()->scene(), &activate);

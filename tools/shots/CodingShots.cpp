@@ -101,9 +101,9 @@ RegisterShots dialogs("coding-dialogs", [](ShotContext& c) {
     AppDriver::step();
     Block* specimen = s->blocksPanel()->shownBlocks().first();
     Block* hat = s->programObj()->scripts.first();
-    const QPointF from = specimen->view()->localToGlobal(QPointF(2, 4));
-    const QPointF to = hat->view()->localToGlobal(QPointF(14, hat->view()->blockHeight() + 8)) +
-                       (from - specimen->view()->localToGlobal(QPointF()));
+    const QPointF from = BlockView::of(specimen)->localToGlobal(QPointF(2, 4));
+    const QPointF to = BlockView::of(hat)->localToGlobal(QPointF(14, BlockView::of(hat)->blockHeight() + 8)) +
+                       (from - BlockView::of(specimen)->localToGlobal(QPointF()));
     c.app().press(from);
     for (int i = 1; i <= 10; ++i) {
         AppDriver::step();

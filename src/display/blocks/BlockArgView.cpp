@@ -62,8 +62,18 @@ qreal BlockArgView::textWidth(const QString& text) {
     return QFontMetricsF(font).horizontalAdvance(text);
 }
 
+BlockArgView* BlockArgView::of(const BlockArg* arg) {
+    return arg ? dynamic_cast<BlockArgView*>(arg->observer()) : nullptr;
+}
+
+BlockArgView* BlockArgView::make(BlockArg* arg) {
+    if (!arg) return nullptr;
+    if (BlockArgView* v = of(arg)) return v;
+    return new BlockArgView(arg);
+}
+
 BlockArgView::BlockArgView(BlockArg* arg) : arg_(arg) {
-    arg_->setView(this);
+    arg_->setObserver(this);
     const qreal size = BlockView::argTextSize();
     shape_ = new BlockShape(shapeKindFor(arg->type), arg->color(), true, this);
     if (arg->type == QLatin1String("c")) {
@@ -96,7 +106,9 @@ BlockArgView::BlockArgView(BlockArg* arg) : arg_(arg) {
 }
 
 BlockArgView::~BlockArgView() {
-    if (arg_ && arg_->view() == this) arg_->setView(nullptr);
+    // A slot deleting its figure lets go of it first; a figure destroyed from outside lets go
+    // of the slot, which stays with its block.
+    if (arg_ && arg_->observer() == this) arg_->setObserver(nullptr);
 }
 
 QPointF BlockArgView::textInset() const {

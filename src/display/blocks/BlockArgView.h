@@ -7,8 +7,13 @@
 // Measuring follows every change of the shown text: the slot widens with its text (never below
 // 14) and asks its block for a new layout. A tap on a menu slot (less than one unit of
 // sideways travel) sends "showBlockmenu" with this view as data.
+//
+// It is the slot's `BlockArgObserver`: the slot tells it of every change and deletes it with
+// itself; a figure destroyed first (with its block's figure) clears the slot's observer. The
+// slot does not know this class: `make` builds a slot's figure and `of` finds it.
 
 #include "display/stage/Node.h"
+#include "program/BlockArgObserver.h"
 
 class BlockArg;
 class BlockShape;
@@ -16,9 +21,14 @@ class TextField;
 class TextInput;
 class BlockArgTriangle;
 
-class BlockArgView : public Node {
+class BlockArgView : public Node, public BlockArgObserver {
     Q_OBJECT
 public:
+    // The figure of a slot; null for a slot not shown.
+    static BlockArgView* of(const BlockArg* arg);
+    // The slot's figure, made on first use.
+    static BlockArgView* make(BlockArg* arg);
+
     explicit BlockArgView(BlockArg* arg);
     ~BlockArgView() override;
 
@@ -30,7 +40,7 @@ public:
     qreal slotHeight() const;
 
     // Shows the model's text and value, resizes, redraws the outline.
-    void measure();
+    void measure() override;
     // Puts the text input over a typed slot and focuses it; typing updates the slot each key.
     void beginEdit();
     void endEdit();

@@ -82,7 +82,7 @@ QList<TextField*> BlockManual::texts() const {
 
 void BlockManual::clear() {
     for (Block* b : std::as_const(shown_)) {
-        if (BlockView* v = b->view()) v->removeFromParent();
+        if (BlockView* v = BlockView::of(b)) v->removeFromParent();
         pool_ << b;
     }
     shown_.clear();
@@ -97,7 +97,7 @@ Block* BlockManual::blockFor(const QString& op, const QString& name, const std::
         if (pool_[i]->op == op && (op != Specs::GET_VAR || pool_[i]->spec == name)) return pool_.takeAt(i);
     }
     Block* b = make();
-    b->makeView()->removeTouch();
+    BlockView::make(b)->removeTouch();
     return b;
 }
 
@@ -109,7 +109,7 @@ void BlockManual::addNode(Node* n) {
 
 void BlockManual::addBlock(Block* b) {
     shown_ << b;
-    BlockView* v = b->makeView();
+    BlockView* v = BlockView::make(b);
     v->setScaleXY(Globals::scale);
     addNode(v);
 }

@@ -59,7 +59,7 @@ qreal itemWidth(Node* n) {
 qreal chainHeight(Block* top) {
     qreal offset = 0, bottom = 0;
     for (Block* c = top; c; c = c->nextBlock()) {
-        BlockView* v = c->makeView();
+        BlockView* v = BlockView::make(c);
         bottom = offset + v->blockHeight();
         offset += v->baseShape()->nextBlockY();
     }
@@ -94,8 +94,16 @@ qreal BlockView::labelWidth(const QString& text) {
     return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 4;
 }
 
+BlockView* BlockView::of(const Block* b) { return b ? dynamic_cast<BlockView*>(b->observer()) : nullptr; }
+
+BlockView* BlockView::make(Block* b) {
+    if (!b) return nullptr;
+    if (BlockView* v = of(b)) return v;
+    return b->headless() ? nullptr : new BlockView(b);
+}
+
 BlockView::BlockView(Block* block) : block_(block) {
-    block_->view_ = this;
+    block_->setObserver(this);
     const QString& t = block_->type;
     shape_ = new BlockShape(shapeKindFor(t), block_->color(), false, this);
     shape_->setHasLoopArrow(block_->hasLoopArrow());
@@ -120,7 +128,7 @@ BlockView::BlockView(Block* block) : block_(block) {
     setXY(block_->x, block_->y);
     rebuildItems();
     for (Block* b : {block_->subStack1(), block_->subStack2(), block_->nextBlock()})
-        if (b) addChild(b->makeView());
+        if (b) addChild(make(b));
     runFeedbackChanged();
     TouchManage::getInstance().registerBlock(this);
     if (!block_->parentBlock()) relayout();
@@ -128,8 +136,10 @@ BlockView::BlockView(Block* block) : block_(block) {
 
 BlockView::~BlockView() {
     TouchManage::getInstance().unregisterBlock(this);
-    if (block_ && !block_->deleting_ && block_->view_ == this) {
-        block_->view_ = nullptr;
+    // A block deleting its figure lets go of it first, so only a figure destroyed from outside
+    // still finds itself there.
+    if (block_ && block_->observer() == this) {
+        block_->setObserver(nullptr);
         // A top block goes with its figure; an inner one belongs to its parent block.
         if (!block_->parentBlock()) delete block_;
     }
@@ -171,8 +181,8 @@ void BlockView::rebuildItems() {
             n->setTouchable(false);
             break;
         }
-        case Block::Item::Slot: n = item.slot->view() ? item.slot->view() : new BlockArgView(item.slot); break;
-        case Block::Item::Reporter: n = item.block->makeView(); break;
+        case Block::Item::Slot: n = BlockArgView::make(item.slot); break;
+        case Block::Item::Reporter: n = make(item.block); break;
         }
         items_ << n;
         // Items sit above the outline and below the attached stacks.
@@ -182,7 +192,7 @@ void BlockView::rebuildItems() {
 }
 
 void BlockView::adoptChild(Block* child) {
-    BlockView* v = child->makeView();
+    BlockView* v = make(child);
     if (v->parentNode() != this) addChild(v);
 }
 
@@ -191,26 +201,23 @@ void BlockView::detachedFromParent() {
 }
 
 void BlockView::placeBeside(Block* b) {
-    BlockView* v = b->makeView();
+    BlockView* v = make(b);
     if (parentNode() && v->parentNode() != parentNode()) parentNode()->addChild(v);
     v->setXY(b->x, b->y);
 }
 
-void BlockView::setLoose(Block* old, Node* pane) {
-    BlockView* v = old->view();
-    if (!v) return;
+std::optional<QPointF> BlockView::looseSpot(const Block* old, const Node* pane) const {
+    const BlockView* v = of(old);
+    if (!v || !pane) return std::nullopt;
     // The owning block: the nearest enclosing block that is not a reporter.
-    BlockView* owner = this;
-    while (owner->block_->isReporter && owner->block_->parentBlock() && owner->block_->parentBlock()->view())
-        owner = owner->block_->parentBlock()->view();
+    const BlockView* owner = this;
+    while (owner->block_->isReporter && of(owner->block_->parentBlock())) owner = of(owner->block_->parentBlock());
     const QPointF at(owner->blockWidth() + 5, (owner->blockHeight() - v->blockHeight()) / 2);
-    if (!pane) {
-        v->removeFromParent();
-        return;
-    }
-    const QPointF p = pane->globalToLocal(owner->localToGlobal(at));
-    pane->addChild(v);
-    v->moveTo(p.x(), p.y());
+    return pane->globalToLocal(owner->localToGlobal(at));
+}
+
+void BlockView::setLoose(Block* old) {
+    if (BlockView* v = of(old)) v->removeFromParent();
 }
 
 void BlockView::runFeedbackChanged() { shape_->setGlow(block_->runFeedback()); }
@@ -230,7 +237,7 @@ bool BlockView::isInPalette() const {
 BlockView* BlockView::objToGrab() {
     if (isInPalette() || block_->isEmbeddedParameter()) {
         Block* copy = block_->duplicate(false, false);
-        return copy->makeView();
+        return make(copy);
     }
     return this;
 }
@@ -246,7 +253,7 @@ void BlockView::removeTouch() {
         else n->setTouchable(false);
     }
     for (Block* b : {block_->subStack1(), block_->subStack2(), block_->nextBlock()})
-        if (b && b->view()) b->view()->removeTouch();
+        if (BlockView* v = of(b)) v->removeTouch();
 }
 
 // --- layout -------------------------------------------------------------------------------
@@ -316,20 +323,20 @@ void BlockView::fixExpressionLayout() {
     while (v->block_->isReporter) {
         v->fixArgLayout();
         Block* p = v->block_->parentBlock();
-        if (!p || !p->view()) return;
-        v = p->view();
+        if (!of(p)) return;
+        v = of(p);
     }
     v->fixArgLayout();
 }
 
 void BlockView::fixStackLayout() {
     for (Block* b = block_; b; b = b->nextBlock()) {
-        BlockView* v = b->makeView();
+        BlockView* v = make(b);
         BlockShape* s = v->shape_;
         if (s->canHaveSubstack1()) {
             int h1 = BlockShape::EmptySubstackH / 2;
             if (Block* sub = b->subStack1()) {
-                BlockView* sv = sub->makeView();
+                BlockView* sv = make(sub);
                 sv->fixStackLayout();
                 sv->setXY(BlockShape::SubstackInset / 2, s->substack1y());
                 sub->x = sv->x();
@@ -340,7 +347,7 @@ void BlockView::fixStackLayout() {
             if (s->canHaveSubstack2()) {
                 int h2 = BlockShape::EmptySubstackH / 2;
                 if (Block* sub = b->subStack2()) {
-                    BlockView* sv = sub->makeView();
+                    BlockView* sv = make(sub);
                     sv->fixStackLayout();
                     sv->setXY(BlockShape::SubstackInset / 2, s->substack2y());
                     sub->x = sv->x();
@@ -353,7 +360,7 @@ void BlockView::fixStackLayout() {
             v->placeElseLabel();
         }
         if (Block* n = b->nextBlock()) {
-            BlockView* nv = n->makeView();
+            BlockView* nv = make(n);
             s->redraw();
             nv->setXY(0, s->nextBlockY());
             n->x = 0;
@@ -367,20 +374,20 @@ void BlockView::previewSubstack1Height(int h) {
     shape_->redraw();
     placeElseLabel();
     if (Block* n = block_->nextBlock())
-        if (n->view()) n->view()->setXY(0, shape_->nextBlockY());
+        if (BlockView* nv = of(n)) nv->setXY(0, shape_->nextBlockY());
 }
 
 void BlockView::layoutTree() {
     for (const Block::Item& item : block_->labelsAndArgs())
-        if (item.block) item.block->makeView()->layoutTree();
+        if (item.block) make(item.block)->layoutTree();
     fixArgLayout();
     for (Block* b : {block_->subStack1(), block_->subStack2(), block_->nextBlock()})
-        if (b) b->makeView()->layoutTree();
+        if (b) make(b)->layoutTree();
 }
 
 void BlockView::relayout() {
     Block* top = block_->topBlock();
-    BlockView* tv = top->makeView();
+    BlockView* tv = make(top);
     if (tv->inLayout_) return;
     tv->inLayout_ = true;
     tv->layoutTree();

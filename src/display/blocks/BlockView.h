@@ -1,27 +1,40 @@
 #pragma once
 // The figure of a block: a Node holding, from the bottom, the outline (`baseShape`), the label
-// texts, icons and slot views of the block's row, and the views of what hangs on the block
+// texts, icons and slot figures of the block's row, and the figures of what hangs on the block
 // (reporters in its slots, the first block of each substack, the next block). It mirrors the
-// model: `Block` edits call back here, and a layout pass then runs from the script's top block.
+// model as the block's `BlockObserver`: `Block` edits call back here through that interface of
+// the program layer, and a layout pass then runs from the script's top block. The model does
+// not know this class: `make` builds a block's figure (with those of everything inside and
+// below it), `of` finds it, and the text sizes of labels and slots are kept here.
 //
 // Layout works in display units and only marks outlines; each outline rasterises once at the
 // end of the pass. The run highlight is the outline's glow, switched on and off by a flag.
 //
-// Lifetime: the model deletes its view with itself. A view destroyed from outside (its pane
-// disposed) lets go of its model and, for a top block, deletes the model with it.
+// Lifetime: the model deletes its figure with itself, after the figures of what hangs on it. A
+// figure destroyed from outside (its pane disposed) clears the block's observer and, for a top
+// block, deletes the block with it; an inner block stays with its parent block, without a
+// figure until one is made again.
 
 #include <QPointer>
+#include <optional>
 
 #include "display/stage/Node.h"
+#include "program/BlockObserver.h"
 
 class Block;
 class BlockShape;
 class Image;
 class TextField;
 
-class BlockView : public Node {
+class BlockView : public Node, public BlockObserver {
     Q_OBJECT
 public:
+    // The figure of a block; null for a block not shown (or one watched by something else).
+    static BlockView* of(const Block* b);
+    // The block's figure, made on first use with figures for everything inside and below it;
+    // null for a headless block.
+    static BlockView* make(Block* b);
+
     explicit BlockView(Block* block);
     ~BlockView() override;
 
@@ -43,9 +56,9 @@ public:
     TextField* elseLabelField() const { return elseLabel_; }
     qreal blockWidth() const;
     qreal blockHeight() const;
-    qreal substack1y() const;
+    qreal substack1y() const override;
     // The displayed height of the chain that starts at this block.
-    qreal stackHeight() const;
+    qreal stackHeight() const override;
 
     // Layout (display units).
     void fixArgLayout();
@@ -53,7 +66,7 @@ public:
     void fixStackLayout();
     void previewSubstack1Height(int h);
     // Lays out the whole script this block belongs to, inner blocks first.
-    void relayout();
+    void relayout() override;
 
     // Places a top block; keeps the model's position in step.
     void moveTo(qreal x, qreal y);
@@ -63,13 +76,17 @@ public:
     // Stops taking part in dragging and takes no touches (the manual's specimens).
     void removeTouch();
 
+    // Where the reporter `old`, about to be set loose from this block's row, goes on `pane`:
+    // beside the nearest enclosing block that is not a reporter. None if `old` has no figure.
+    std::optional<QPointF> looseSpot(const Block* old, const Node* pane) const;
+
     // --- called by the model ---
-    void rebuildItems();
-    void adoptChild(Block* child);
-    void detachedFromParent();
-    void placeBeside(Block* b);
-    void setLoose(Block* old, Node* pane);
-    void runFeedbackChanged();
+    void rebuildItems() override;
+    void adoptChild(Block* child) override;
+    void detachedFromParent() override;
+    void placeBeside(Block* b) override;
+    void setLoose(Block* old) override;
+    void runFeedbackChanged() override;
 
 private:
     void layoutTree();

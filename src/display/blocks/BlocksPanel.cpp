@@ -67,7 +67,7 @@ void BlocksPanel::showBlocksForCategory(int selectedCategory) {
             if (row.isSeparator() || row.category != category) continue;
             Block* b = specimenFor(row.op, {}, [&] { return new Block(row.spec, row.type, color, row.op, row.defaults); });
             shown_ << b;
-            append(b->makeView());
+            append(BlockView::make(b));
         }
     };
     if (selectedCategory == Specs::dataCategory) {
@@ -88,7 +88,7 @@ void BlocksPanel::showBlocksForCategory(int selectedCategory) {
                     return new Block(name, QStringLiteral("r"), Specs::variableColor, Specs::GET_VAR);
                 });
                 shown_ << b;
-                append(b->makeView());
+                append(BlockView::make(b));
             }
             addRows(Specs::dataCategory, Specs::variableColor);
         }
@@ -111,7 +111,7 @@ void BlocksPanel::layoutItems() {
 void BlocksPanel::clearBlocks() {
     for (int i = int(shown_.size()) - 1; i >= 0; --i) {
         Block* b = shown_[i];
-        if (BlockView* v = b->view()) v->removeFromParent();
+        if (BlockView* v = BlockView::of(b)) v->removeFromParent();
         pool_ << b;
     }
     shown_.clear();

@@ -41,7 +41,7 @@ QPointF ScriptsPanel::toDrag(const Node* from, QPointF local) const {
     return space->globalToLocal(from->localToGlobal(local));
 }
 
-qreal ScriptsPanel::stackHeight(Block* top) const { return top->makeView()->stackHeight(); }
+qreal ScriptsPanel::stackHeight(Block* top) const { return BlockView::make(top)->stackHeight(); }
 
 // --- showing a program ----------------------------------------------------------------------
 
@@ -63,7 +63,7 @@ void ScriptsPanel::viewScriptsFor(ProgramObj* obj) {
     if (!obj) return;
     for (Block* top : obj->scripts) {
         if (!top) continue;
-        BlockView* v = top->makeView();
+        BlockView* v = BlockView::make(top);
         content()->addChild(v);
         v->setScaleXY(1);
         v->moveTo(top->x, top->y);
@@ -120,7 +120,7 @@ void ScriptsPanel::prepareToDrag(BlockView* b) {
 
 void ScriptsPanel::addCommandTargets(Block* top, bool onlyOpenEnds) {
     for (Block* x = top; x; x = x->nextBlock()) {
-        BlockView* v = x->makeView();
+        BlockView* v = BlockView::make(x);
         BlockShape* s = v->baseShape();
         if (!x->isTerminal && (!onlyOpenEnds || !x->nextBlock()))
             targets_ << DropTarget{toDrag(v, QPointF(0, s->nextBlockY() - 3)), x, nullptr, nullptr, INSERT_NORMAL};
@@ -136,7 +136,8 @@ void ScriptsPanel::addCommandTargets(Block* top, bool onlyOpenEnds) {
 void ScriptsPanel::addReporterTargets(Block* top) {
     for (Block* x = top; x; x = x->nextBlock()) {
         for (const Block::Arg& a : x->args()) {
-            Node* n = a.block ? static_cast<Node*>(a.block->makeView()) : static_cast<Node*>(a.slot->view());
+            Node* n = a.block ? static_cast<Node*>(BlockView::make(a.block))
+                              : static_cast<Node*>(BlockArgView::of(a.slot));
             if (!n) continue;
             targets_ << DropTarget{toDrag(n, QPointF(0, 0)), a.block, a.slot, x, INSERT_NORMAL};
             if (a.block) addReporterTargets(a.block);
@@ -222,8 +223,8 @@ void ScriptsPanel::showFeedback(BlockView* b) {
     shownFor_ = what;
     shownKind_ = t.kind;
     if (b->block()->isReporter) {
-        if (t.block && t.block->view()) feedback_->copyFeedbackShapeFrom(t.block->view(), true);
-        else if (t.slot && t.slot->view()) feedback_->copyFeedbackShapeFrom(t.slot->view(), true);
+        if (BlockView* target = BlockView::of(t.block)) feedback_->copyFeedbackShapeFrom(target, true);
+        else if (BlockArgView* slot = BlockArgView::of(t.slot)) feedback_->copyFeedbackShapeFrom(slot, true);
     } else if (t.kind == INSERT_ABOVE) {
         feedback_->copyFeedbackShapeFrom(b, false, false);
     } else if (t.kind == INSERT_WRAP) {
@@ -253,6 +254,16 @@ void ScriptsPanel::resetBeginBlock(BlockView* b) {
 
 // --- dropping -------------------------------------------------------------------------------
 
+void ScriptsPanel::replaceReporter(Block* owner, Block* old, Block* b) {
+    // Measured before the swap: the owner's figure still shows the old reporter.
+    const BlockView* ov = BlockView::of(owner);
+    const std::optional<QPointF> spot = ov ? ov->looseSpot(old, content()) : std::nullopt;
+    if (!owner->replaceArgWithBlock(old, b) || !spot) return;
+    BlockView* v = BlockView::of(old);
+    content()->addChild(v);
+    v->moveTo(spot->x(), spot->y());
+}
+
 bool ScriptsPanel::handleDrop(BlockView* obj) {
     if (!obj) return false;
     Block* b = obj->block();
@@ -268,8 +279,8 @@ bool ScriptsPanel::handleDrop(BlockView* obj) {
         const DropTarget t = *nearest_;
         b->hideRunFeedback();
         if (b->isReporter) {
-            if (t.owner && t.slot) t.owner->replaceArgWithBlock(t.slot, b, content());
-            else if (t.owner && t.block) t.owner->replaceArgWithBlock(t.block, b, content());
+            if (t.owner && t.slot) t.owner->replaceArgWithBlock(t.slot, b);
+            else if (t.owner && t.block) replaceReporter(t.owner, t.block, b);
         } else {
             switch (t.kind) {
             case INSERT_NORMAL: t.block->insertBlock(b); break;

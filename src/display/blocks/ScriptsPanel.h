@@ -83,6 +83,9 @@ private:
     bool dropCompatible(const Block* b, const DropTarget& t) const;
     void showFeedback(BlockView* b);
     qreal stackHeight(Block* top) const;
+    // Drops the reporter b in place of the reporter `old` of `owner`; the one it pushes out lies
+    // loose on the canvas beside its owning block.
+    void replaceReporter(Block* owner, Block* old, Block* b);
 
     QPointer<BlockShape> feedback_;
     Node* dragSpace_ = nullptr;
