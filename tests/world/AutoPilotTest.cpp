@@ -11,7 +11,7 @@ constexpr qint64 kFrame = 16;
 // Distance from a point to the line track.
 double toTrack(const World& world, QPointF p) {
     double best = 1e9;
-    const QPolygonF& t = world.track();
+    const QList<QPointF>& t = world.track();
     for (qsizetype i = 0; i + 1 < t.size(); ++i) {
         const QLineF seg(t[i], t[i + 1]);
         const QPointF d = seg.p2() - seg.p1();

@@ -42,7 +42,7 @@ World::World()
     // to the right of the start, one in the far right corner.
     : obstacles_{QRectF(-20, 100, 40, 20), QRectF(50, -60, 40, 40), QRectF(70, 70, 40, 40)},
       // A closed loop with cut corners, running up x = 0 through the start.
-      track_{QList<QPointF>{{0, -110}, {0, 40}, {-30, 70}, {-90, 70}, {-120, 40}, {-120, -110}, {-90, -140}, {-30, -140}, {0, -110}}},
+      track_{{0, -110}, {0, 40}, {-30, 70}, {-90, 70}, {-120, 40}, {-120, -110}, {-90, -140}, {-30, -140}, {0, -110}},
       lamp_(120, -120) {}
 
 QRectF World::arena() const { return QRectF(-half, -half, arenaSide, arenaSide); }

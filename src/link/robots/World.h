@@ -12,7 +12,6 @@
 
 #include <QList>
 #include <QPointF>
-#include <QPolygonF>
 #include <QRectF>
 
 class World {
@@ -38,7 +37,7 @@ public:
     // The layout: the arena's floor, the boxes, the centre line of the closed track, the lamp.
     QRectF arena() const;
     const QList<QRectF>& obstacles() const { return obstacles_; }
-    const QPolygonF& track() const { return track_; }
+    const QList<QPointF>& track() const { return track_; }
     QPointF lamp() const { return lamp_; }
 
     const Pose& pose() const { return pose_; }
@@ -72,7 +71,7 @@ private:
     void step(double vl, double vr, double seconds);
 
     QList<QRectF> obstacles_;
-    QPolygonF track_;
+    QList<QPointF> track_;
     QPointF lamp_;
     Pose pose_ = startPose();
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,7 @@ void WorldView::buildFloor(const World& world, qreal pixelsPerUnit) {
     p.drawEllipse(world.lamp(), 3.5, 3.5);
     p.setPen(QPen(kTrack, 2 * World::lineHalfWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(world.track());
+    p.drawPolyline(QPolygonF(world.track()));
     p.setPen(Qt::NoPen);
     for (const QRectF& box : world.obstacles()) {
         // Seen from above and a little from the front: the lip shows below the top face.
