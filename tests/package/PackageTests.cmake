@@ -49,7 +49,10 @@ elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_
     USES_TERMINAL VERBATIM)
   foreach(part contents start dpkg lintian)
     add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part})
-    set_tests_properties(package_${part} PROPERTIES LABELS package)
+    # With the PATH a normal user logs in with on Debian, which has no sbin folder, whoever runs
+    # the suite.
+    set_tests_properties(package_${part} PROPERTIES LABELS package
+      ENVIRONMENT "PATH=/usr/local/bin:/usr/bin:/bin:/usr/games")
   endforeach()
 else()
   brivel_missing_tool(package_install "lintian, dpkg-dev, file, appstream or desktop-file-utils")

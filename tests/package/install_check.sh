@@ -108,7 +108,9 @@ dpkg_root() {
   sysroot=$scratch/sysroot
   mkdir -p "$sysroot"/var/lib/dpkg/{info,updates,triggers}
   touch "$sysroot"/var/lib/dpkg/{status,available}
-  dpkg=(dpkg --root="$sysroot" --force-not-root --log=/dev/null)
+  # dpkg looks for ldconfig and start-stop-daemon on the PATH before it does anything, and a
+  # normal user's PATH has no sbin folder.
+  dpkg=(env PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$sysroot" --force-not-root --log=/dev/null)
   # The scratch root holds none of the libraries, so the dependencies cannot be met there.
   "${dpkg[@]}" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
   [ -x "$sysroot/usr/bin/brivel-ble-tool" ] || fail "dpkg -i installed no program"
