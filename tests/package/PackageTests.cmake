@@ -47,7 +47,7 @@ elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_
   add_custom_target(package_deb
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package.sh ${CMAKE_SOURCE_DIR} ${PACKAGE_WORK} ${PACKAGE_JOBS}
     USES_TERMINAL VERBATIM)
-  foreach(part contents start dpkg lintian)
+  foreach(part contents start dpkg lintian icons)
     add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part})
     # With the PATH a normal user logs in with on Debian, which has no sbin folder, whoever runs
     # the suite.

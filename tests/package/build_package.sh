@@ -37,8 +37,13 @@ debs=("$build"/brivel-ble-tool_*.deb)
 # The raw textures end in .tex, which lintian takes for TeX documents out of place: not shown.
 echo "package: lintian"
 lint=0
-lintian --fail-on error --display-level ">=info" --tag-display-limit 0 \
+TMPDIR=$lint_tmp lintian --fail-on error --display-level ">=info" --tag-display-limit 0 \
   --suppress-tags package-contains-documentation-outside-usr-share-doc "${debs[0]}" >"$work/lintian.new" 2>&1 || lint=$?
 mv "$work/lintian.new" "$work/lintian.txt"
 [ $lint -eq 0 ] || { cat "$work/lintian.txt"; fail "lintian reports errors"; }
 echo "package: $(basename "${debs[0]}") ($(du -k "${debs[0]}" | cut -f1) KiB)"
+# lintian leaves folders of its own in the temp folder: give it one that goes afterwards.
+lint_tmp=$work/lintian-tmp
+rm -rf "$lint_tmp"
+mkdir -p "$lint_tmp"
+rm -rf "$lint_tmp"
