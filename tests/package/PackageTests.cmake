@@ -6,6 +6,11 @@
 # package_deb does both, and lints the result, as a build step (./dev test builds it before it
 # runs the tests), so each test only looks at what was built.
 
+# The build script itself, against stand-ins: its progress, its log, its clean temp folder.
+add_test(NAME package_build_steps
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package_test.sh ${CMAKE_CURRENT_LIST_DIR}/build_package.sh)
+set_tests_properties(package_build_steps PROPERTIES LABELS package)
+
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(APPSTREAMCLI appstreamcli)
 find_program(LINTIAN lintian)
