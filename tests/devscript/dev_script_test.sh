@@ -3,9 +3,10 @@
 # few real tools the script needs: no network, nothing installed, no root asked for, whoever runs
 # the test. The stand-ins say which packages are missing, whether sudo exists and lets the user
 # in, and write down every call that would change the machine.
-# Two parts, run as two tests side by side: "setup" (root, sudo and missing packages for
-# ./dev test) and "display" (./dev run under an Xvfb of its own).
-#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display
+# Three parts, run as tests side by side: "setup" (root, sudo and missing packages for
+# ./dev test), "display" (./dev run under an Xvfb of its own or on the display it is given) and
+# "fuzz" (./dev fuzz and the seeds of each target).
+#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display|fuzz
 set -uo pipefail
 dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") part=$3
 
@@ -169,6 +170,47 @@ read -r <&3"
   grep -qF "BLE backend: virtual robots" <<<"$out" || fail "the app under Xvfb did not name its backend: $out"
   grep -E "QStandardPaths|qt\.qpa" "$scratch/err" && fail "the app under Xvfb met Qt warnings"
   [ -z "$(leftovers)" ] || fail "the app under Xvfb left behind: $(leftovers)"
+fi
+
+# ./dev fuzz: every target has seeds of its own in fuzz/corpus, and the fuzzer reads them after
+# the build folder's corpus, where what it finds goes. A target that is not there is named.
+if [ "$part" = fuzz ]; then
+  src=$(cd "$(dirname "$dev_script")" && pwd)
+  ln -s "$src/fuzz" "$scratch/src/fuzz"
+  mkdir -p "$scratch/src/build-fuzz/bin"
+  : >"$scratch/src/build-fuzz/build.ninja"
+  targets=()
+  for f in "$src"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+  [ ${#targets[@]} -gt 0 ] || fail "no fuzz targets in $src/fuzz"
+  # Each stand-in notes its arguments and its temp folder, leaves a file there and ends with the
+  # exit code of the file fuzz-rc (1: as a fuzzer that found a fault).
+  for t in "${targets[@]}"; do
+    stand_in "$scratch/src/build-fuzz/bin" "fuzz_$t" 'echo "fuzz_'"$t"' $*" >>"$CALLS"
+echo "TMPDIR $TMPDIR" >>"$CALLS"
+: >"$TMPDIR/storage"
+exit $(cat "'"$scratch"'/fuzz-rc")'
+  done
+  for t in "${targets[@]}"; do
+    [ -n "$(ls -A "$src/fuzz/corpus/$t" 2>/dev/null)" ] || fail "$t: no seeds in fuzz/corpus/$t"
+    # by name | by program name, failing
+    for row in "$t|0" "fuzz_$t|1"; do
+      IFS='|' read -r asked want_rc <<<"$row"
+      echo "$want_rc" >"$scratch/fuzz-rc"
+      out=$(run_dev 1000 none "" fuzz "$asked" 7 2>&1)
+      rc=$?
+      [ "$rc" = "$want_rc" ] || fail "./dev fuzz $asked: exit code $rc, wanted $want_rc: $out"
+      grep -qxF "fuzz_$t -max_total_time=7 -artifact_prefix=build-fuzz/artifacts/fuzz_$t/ build-fuzz/corpus/fuzz_$t fuzz/corpus/$t" "$calls" ||
+        fail "./dev fuzz $asked ran: $(grep '^fuzz_' "$calls")"
+      fuzz_tmp=$(sed -n 's/^TMPDIR //p' "$calls")
+      case $fuzz_tmp in */brivel-fuzz.*) ;; *) fail "./dev fuzz $asked gave the fuzzer the temp folder \"$fuzz_tmp\"" ;; esac
+      [ ! -e "$fuzz_tmp" ] || fail "./dev fuzz $asked left its temp folder $fuzz_tmp"
+    done
+  done
+  out=$(run_dev 1000 none "" fuzz no_such_target 7 2>&1)
+  rc=$?
+  [ "$rc" = 2 ] || fail "./dev fuzz no_such_target: exit code $rc"
+  grep -qF "no fuzz target \"no_such_target\"" <<<"$out" || fail "./dev fuzz no_such_target said: $out"
+  grep -qF "fuzz_${targets[0]}" <<<"$out" || fail "./dev fuzz no_such_target did not list the targets: $out"
 fi
 
 [ "$failures" -eq 0 ] && echo "all ./dev checks of the $part part passed"
