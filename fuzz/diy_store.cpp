@@ -123,6 +123,11 @@ void checkValid(const QList<DiyButtonRecord>& records) {
 }
 }  // namespace
 
+// A damaged file can hold a count that asks Qt for more memory than the machine has. Qt takes
+// the failed allocation as the end of the value, as it does in the app, where malloc answers
+// such a request with null: the sanitizer is to answer the same way rather than stop the run.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     RuntimeFolder::ensure();
     // The app reads its stores under a full application: every type a stored value can name
