@@ -31,7 +31,10 @@ private:
 void BM_AddProject(benchmark::State& state) {
     Store s(0);
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.store().addProject(ProjectRow{-1, 2, projectText(++n), {}}, QString::number(n)));
+    for (auto _ : state) {
+        ++n;  // before the call: its arguments are read in no set order
+        benchmark::DoNotOptimize(s.store().addProject(ProjectRow{-1, 2, projectText(n), {}}, QString::number(n)));
+    }
 }
 
 void BM_UpdateProject(benchmark::State& state) {

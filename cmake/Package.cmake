@@ -32,7 +32,8 @@ set(BRIVEL_INSTALL_DATA share)
 set(BRIVEL_INSTALL_SHARE ${BRIVEL_INSTALL_DATA}/${BRIVEL_PACKAGE_NAME})
 
 # --- the icon at the theme's sizes, from one SVG ---------------------------------------------
-add_executable(iconrender tools/iconrender/main.cpp)
+add_executable(iconrender tools/iconrender/main.cpp src/base/RuntimeFolder.cpp)
+target_include_directories(iconrender PRIVATE src)
 target_compile_options(iconrender PRIVATE ${BRIVEL_WARNINGS})
 target_link_libraries(iconrender PRIVATE Qt6::Gui Qt6::Svg)
 set_target_properties(iconrender PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

@@ -6,8 +6,14 @@
 // holds, nothing crashes, the pages come out valid (whole pages of 18, 1 to 20 of them, each
 // index its place, known types and colours), what was written back reads the same and clean
 // at the next opening, and a file that needed repair is kept, unchanged, beside the store.
+//
+// Every run uses the same store file: a new file name each run would grow the settings layer's
+// cache of files run by run, which also makes the fuzzer check for leaks after every run. The
+// layer syncs each write to the disk, so ./dev fuzz gives the fuzzer a temp folder in memory.
 #include <QApplication>
 #include <QDataStream>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -17,10 +23,11 @@
 #include "screens/diy/DiyButtonStore.h"
 #include "base/Platform.h"
 #include "base/PreferenceStore.h"
+#include "base/RuntimeFolder.h"
 #include "base/Logger.h"
 
 namespace {
-QTemporaryDir* g_storage = nullptr;
+const QString kStore = QStringLiteral("fuzz");
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -91,10 +98,16 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes the file behind the settings layer's back. The layer keeps what it last read of a file
+// and reads it again only when its size or modification time changed; a rewrite of the same
+// size within the same millisecond would go unseen, so each rewrite gets a time of its own, one
+// second after the last and long before any real write.
 void writeFile(const QString& path, const QByteArray& bytes) {
+    static qint64 rewrites = 0;
     QFile f(path);
     check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     check(f.write(bytes) == bytes.size());
+    check(f.setFileTime(QDateTime::fromSecsSinceEpoch(946684800 + ++rewrites), QFileDevice::FileModificationTime));
 }
 
 void checkValid(const QList<DiyButtonRecord>& records) {
@@ -110,21 +123,30 @@ void checkValid(const QList<DiyButtonRecord>& records) {
 }
 }  // namespace
 
+// A damaged file can hold a count that asks Qt for more memory than the machine has. Qt takes
+// the failed allocation as the end of the value, as it does in the app, where malloc answers
+// such a request with null: the sanitizer is to answer the same way rather than stop the run.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    RuntimeFolder::ensure();
     // The app reads its stores under a full application: every type a stored value can name
     // is there to be made.
     static QApplication app(*argc, *argv);
-    g_storage = new QTemporaryDir;
-    Platform::setPrivateStorageDir(g_storage->path());
+    // Gone again when the fuzzer ends, before the application is (./dev fuzz points the temp
+    // folder at memory, and removes it after a crash too).
+    static QTemporaryDir storage(QDir::tempPath() + QStringLiteral("/brivel-fuzz-XXXXXX"));
+    check(storage.isValid());
+    Platform::setPrivateStorageDir(storage.path());
     DebugLog::setSink([](const QString&) {});
+    // A value of an unknown type in the binary form makes Qt warn on every run; a fatal message
+    // still aborts.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A new store name each time: the settings layer caches files by name and modification
-    // time, which a rewrite within the same millisecond would not change.
-    static unsigned long long run = 0;
-    const QString name = QStringLiteral("fuzz%1").arg(++run);
+    const QString& name = kStore;
     PreferenceStore::closeAll();
     DiyButtonStore::forgetKeptCopiesForTests();
     const QString file = PreferenceStore::open(name).filePath();

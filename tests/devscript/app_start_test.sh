@@ -41,13 +41,39 @@ for row in "${cases[@]}"; do
   if grep -E "QStandardPaths|XDG_RUNTIME_DIR|^qt\.|Bluez" <<<"$err"; then fail "$args: Qt warned on stderr"; fi
 done
 
-# Help and version need no display and no platform plugin at all.
-for args in --help --version; do
+# Without a display and with no platform named, as the installed app started from a console:
+# help and the version need no display, and a wrong argument is answered with a short message
+# and exit code 2 before Qt's platform plugin is ever loaded (which would abort).
+# arguments | exit code | stdout has | stderr has
+bare_cases=(
+  "--help|0|Usage:|"
+  "--version|0|BrivelBleTool |"
+  "--bogus|2||Unknown option 'bogus'"
+  "--quit-after-start --bogus --virtual-robot|2||Unknown option 'bogus'"
+  "--help --bogus|2||Unknown option 'bogus'"
+  "--screen|2||Missing value after '--screen'"
+  "--screen abc|2||--screen wants WxH"
+  "--virtual-robot --real-ble|2||exclude each other"
+)
+for row in "${bare_cases[@]}"; do
+  IFS='|' read -r args want_rc want_out want_err <<<"$row"
+  read -r -a argv <<<"$args"
   env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-    HOME="$scratch/home" TMPDIR="$scratch" "$app" "$args" >"$scratch/out" 2>"$scratch/err"
+    HOME="$scratch/home" TMPDIR="$scratch" "$app" "${argv[@]}" >"$scratch/out" 2>"$scratch/err"
   rc=$?
-  [ "$rc" = 0 ] || fail "$args without a display: exit code $rc; stderr: $(cat "$scratch/err")"
-  grep -qE "Usage:|BrivelBleTool [0-9]" "$scratch/out" || fail "$args without a display printed: $(cat "$scratch/out")"
+  out=$(cat "$scratch/out") err=$(cat "$scratch/err")
+  [ "$rc" = "$want_rc" ] || fail "$args without a display: exit code $rc, wanted $want_rc; stderr: $err"
+  if [ -n "$want_out" ]; then
+    grep -qF -- "$want_out" <<<"$out" || fail "$args without a display: stdout lacks \"$want_out\": $out"
+  else
+    [ -z "$out" ] || fail "$args without a display printed: $out"
+  fi
+  if [ -n "$want_err" ]; then
+    grep -qF -- "$want_err" <<<"$err" || fail "$args without a display: stderr lacks \"$want_err\": $err"
+    [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$args without a display: more than one line on stderr: $err"
+  else
+    [ -z "$err" ] || fail "$args without a display: stderr: $err"
+  fi
 done
 
 # The folder Qt was given: one per user, private to them.

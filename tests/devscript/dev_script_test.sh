@@ -3,9 +3,10 @@
 # few real tools the script needs: no network, nothing installed, no root asked for, whoever runs
 # the test. The stand-ins say which packages are missing, whether sudo exists and lets the user
 # in, and write down every call that would change the machine.
-# Two parts, run as two tests side by side: "setup" (root, sudo and missing packages for
-# ./dev test) and "display" (./dev run under an Xvfb of its own).
-#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display
+# Three parts, run as tests side by side: "setup" (root, sudo and missing packages for
+# ./dev test), "display" (./dev run under an Xvfb of its own or on the display it is given) and
+# "fuzz" (./dev fuzz and the seeds of each target).
+#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display|fuzz
 set -uo pipefail
 dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") part=$3
 
@@ -17,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 bin=$scratch/bin sudo_bin=$scratch/sudo-bin calls=$scratch/calls
 mkdir -p "$bin" "$sudo_bin" "$scratch/src" "$scratch/tmp" "$scratch/home"
 cp "$dev_script" "$scratch/src/dev" && chmod +x "$scratch/src/dev"
-for tool in bash env dirname grep sed cat nproc mktemp rm mkfifo od tr head ls xauth Xvfb; do
+for tool in bash env dirname grep sed cat nproc mktemp mkdir rm mkfifo od tr head ls setsid xauth Xvfb; do
   real=$(command -v "$tool") && ln -s "$real" "$bin/$tool"
 done
 
@@ -79,48 +80,82 @@ if [ "$part" = setup ]; then
 fi
 
 # ./dev run without a display: the app gets an Xvfb display of its own, and however the run ends
-# nothing of it is left: no server, no app, no temporary folder.
+# nothing of it is left: no server, no app, no temporary folder; the app ends before its display.
+# With a display, the app takes the place of ./dev: a kill meant for ./dev ends the app.
 if [ "$part" = display ] && { [ ! -e "$bin/Xvfb" ] || [ ! -e "$bin/xauth" ]; }; then
   fail "Xvfb and xauth are needed for ./dev run without a display"
 elif [ "$part" = display ]; then
   mkdir -p "$scratch/src/build/bin"
   : >"$scratch/src/build/build.ninja"
   app_stand_in=$scratch/src/build/bin/BrivelBleTool
-  # Says it is up, then blocks for good on a pipe nobody writes to.
+  # Says it is up, then blocks for good on a pipe nobody writes to. When it is ended it notes
+  # whether its display still took connections then: the app must end before its display.
   mkfifo "$scratch/never"
   stand_in "$scratch/src/build/bin" BrivelBleTool "echo \"app up on \$DISPLAY as \$\$\"
-exec 3<\"$scratch/never\""
+at_term() {
+  if [ -S \"/tmp/.X11-unix/X\${DISPLAY#:}\" ]; then echo alive; else echo gone; fi >\"$scratch/display-at-term\"
+  exit 143
+}
+trap at_term TERM
+exec 3<>\"$scratch/never\"
+read -r <&3"
 
   leftovers() { ls "$scratch/tmp" | grep -v '^brivel-runtime-'; }
+  # The process group of the Xvfb that process $1 started (from /proc: pid (comm) state ppid pgrp).
+  xvfb_group() {
+    local f stat fields
+    for f in /proc/[0-9]*/stat; do
+      stat=$(cat "$f" 2>/dev/null) || continue
+      [[ $stat == *" (Xvfb) "* ]] || continue
+      read -r -a fields <<<"${stat##*) }"
+      [ "${fields[1]}" = "$1" ] && echo "${fields[2]}"
+    done
+  }
 
-  # name | signal | sent to (dev, group: Ctrl-C reaches every process of the terminal's group) | exit code
-  for row in "a kill|TERM|dev|143" "Ctrl-C|INT|group|130"; do
-    IFS='|' read -r name sig target want_rc <<<"$row"
-    rm -f "$scratch/out" && mkfifo "$scratch/out"
+  # name | signal | sent to (dev, group: Ctrl-C reaches every process of the terminal's group) |
+  # exit code | the display (empty: none, so ./dev starts an Xvfb)
+  for row in "a kill|TERM|dev|143|" "Ctrl-C|INT|group|130|" "a kill with a display|TERM|dev|143|:97"; do
+    IFS='|' read -r name sig target want_rc given_display <<<"$row"
+    rm -f "$scratch/out" "$scratch/display-at-term" && mkfifo "$scratch/out"
     dev_env 1000 none ""
+    [ -z "$given_display" ] || envs+=(DISPLAY="$given_display")
     set -m  # a process group of its own, as a command started from a terminal has
     env -i "${envs[@]}" "$scratch/src/dev" run >"$scratch/out" 2>&1 &
     pid=$!  # env runs dev in its own place: this is the pid of dev
     set +m
     exec 4<"$scratch/out"
-    up=
+    up= said=
     while IFS= read -r line <&4; do
+      said+="$line"$'\n'
       case $line in "app up on "*) up=$line; break ;; esac
     done
     if [ -z "$up" ]; then
       wait "$pid"
-      fail "$name: the app never started under Xvfb (exit code $?)"
+      fail "$name: the app never started (exit code $?): $said"
       exec 4<&-
       continue
     fi
     read -r _ _ _ display _ app_pid <<<"$up"
+    if [ -z "$given_display" ]; then
+      group=$(xvfb_group "$pid")
+      [ -n "$group" ] || fail "$name: no Xvfb among the processes of ./dev"
+      [ "$group" != "$pid" ] || fail "$name: the Xvfb is in the terminal's process group, which Ctrl-C reaches"
+    else
+      grep -qF "no display found" <<<"$said" && fail "$name: started an Xvfb though $given_display was given"
+    fi
     if [ "$target" = group ]; then kill -"$sig" -- -"$pid"; else kill -"$sig" "$pid"; fi
     wait "$pid"
     rc=$?
+    if kill -0 "$app_pid" 2>/dev/null; then
+      fail "$name: the app ($app_pid) still runs after ./dev ended"
+      kill -KILL "$app_pid"
+    fi
     rest=$(cat <&4)  # ends once dev, the server and the app have all let go of the output
     exec 4<&-
-    [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc; it said: $up $rest"
-    kill -0 "$app_pid" 2>/dev/null && fail "$name: the app ($app_pid) still runs"
+    [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc; it said: $said$rest"
+    [ -z "$given_display" ] || continue
+    [ "$(cat "$scratch/display-at-term" 2>/dev/null)" = alive ] ||
+      fail "$name: the display had gone before the app was ended ($(cat "$scratch/display-at-term" 2>/dev/null))"
     [ -e "/tmp/.X11-unix/X${display#:}" ] && fail "$name: the display $display still takes connections"
     [ -z "$(leftovers)" ] || fail "$name: left behind: $(leftovers)"
   done
@@ -135,6 +170,47 @@ exec 3<\"$scratch/never\""
   grep -qF "BLE backend: virtual robots" <<<"$out" || fail "the app under Xvfb did not name its backend: $out"
   grep -E "QStandardPaths|qt\.qpa" "$scratch/err" && fail "the app under Xvfb met Qt warnings"
   [ -z "$(leftovers)" ] || fail "the app under Xvfb left behind: $(leftovers)"
+fi
+
+# ./dev fuzz: every target has seeds of its own in fuzz/corpus, and the fuzzer reads them after
+# the build folder's corpus, where what it finds goes. A target that is not there is named.
+if [ "$part" = fuzz ]; then
+  src=$(cd "$(dirname "$dev_script")" && pwd)
+  ln -s "$src/fuzz" "$scratch/src/fuzz"
+  mkdir -p "$scratch/src/build-fuzz/bin"
+  : >"$scratch/src/build-fuzz/build.ninja"
+  targets=()
+  for f in "$src"/fuzz/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+  [ ${#targets[@]} -gt 0 ] || fail "no fuzz targets in $src/fuzz"
+  # Each stand-in notes its arguments and its temp folder, leaves a file there and ends with the
+  # exit code of the file fuzz-rc (1: as a fuzzer that found a fault).
+  for t in "${targets[@]}"; do
+    stand_in "$scratch/src/build-fuzz/bin" "fuzz_$t" 'echo "fuzz_'"$t"' $*" >>"$CALLS"
+echo "TMPDIR $TMPDIR" >>"$CALLS"
+: >"$TMPDIR/storage"
+exit $(cat "'"$scratch"'/fuzz-rc")'
+  done
+  for t in "${targets[@]}"; do
+    [ -n "$(ls -A "$src/fuzz/corpus/$t" 2>/dev/null)" ] || fail "$t: no seeds in fuzz/corpus/$t"
+    # by name | by program name, failing
+    for row in "$t|0" "fuzz_$t|1"; do
+      IFS='|' read -r asked want_rc <<<"$row"
+      echo "$want_rc" >"$scratch/fuzz-rc"
+      out=$(run_dev 1000 none "" fuzz "$asked" 7 2>&1)
+      rc=$?
+      [ "$rc" = "$want_rc" ] || fail "./dev fuzz $asked: exit code $rc, wanted $want_rc: $out"
+      grep -qxF "fuzz_$t -max_total_time=7 -artifact_prefix=build-fuzz/artifacts/fuzz_$t/ build-fuzz/corpus/fuzz_$t fuzz/corpus/$t" "$calls" ||
+        fail "./dev fuzz $asked ran: $(grep '^fuzz_' "$calls")"
+      fuzz_tmp=$(sed -n 's/^TMPDIR //p' "$calls")
+      case $fuzz_tmp in */brivel-fuzz.*) ;; *) fail "./dev fuzz $asked gave the fuzzer the temp folder \"$fuzz_tmp\"" ;; esac
+      [ ! -e "$fuzz_tmp" ] || fail "./dev fuzz $asked left its temp folder $fuzz_tmp"
+    done
+  done
+  out=$(run_dev 1000 none "" fuzz no_such_target 7 2>&1)
+  rc=$?
+  [ "$rc" = 2 ] || fail "./dev fuzz no_such_target: exit code $rc"
+  grep -qF "no fuzz target \"no_such_target\"" <<<"$out" || fail "./dev fuzz no_such_target said: $out"
+  grep -qF "fuzz_${targets[0]}" <<<"$out" || fail "./dev fuzz no_such_target did not list the targets: $out"
 fi
 
 [ "$failures" -eq 0 ] && echo "all ./dev checks of the $part part passed"

@@ -6,6 +6,11 @@
 # package_deb does both, and lints the result, as a build step (./dev test builds it before it
 # runs the tests), so each test only looks at what was built.
 
+# The build script itself, against stand-ins: its progress, its log, its clean temp folder.
+add_test(NAME package_build_steps
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package_test.sh ${CMAKE_CURRENT_LIST_DIR}/build_package.sh)
+set_tests_properties(package_build_steps PROPERTIES LABELS package)
+
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(APPSTREAMCLI appstreamcli)
 find_program(LINTIAN lintian)
@@ -47,9 +52,12 @@ elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_
   add_custom_target(package_deb
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package.sh ${CMAKE_SOURCE_DIR} ${PACKAGE_WORK} ${PACKAGE_JOBS}
     USES_TERMINAL VERBATIM)
-  foreach(part contents start dpkg lintian)
+  foreach(part contents start dpkg lintian icons)
     add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part})
-    set_tests_properties(package_${part} PROPERTIES LABELS package)
+    # With the PATH a normal user logs in with on Debian, which has no sbin folder, whoever runs
+    # the suite.
+    set_tests_properties(package_${part} PROPERTIES LABELS package
+      ENVIRONMENT "PATH=/usr/local/bin:/usr/bin:/bin:/usr/games")
   endforeach()
 else()
   brivel_missing_tool(package_install "lintian, dpkg-dev, file, appstream or desktop-file-utils")

@@ -20,8 +20,25 @@ if [ ! -f "$build/build.ninja" ]; then
   echo "package: configuring the Release build in $build"
   cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIVEL_PACKAGE=ON >/dev/null
 fi
+# Ninja's progress lines go to the log; one line for each tenth of the steps shows here, so the
+# minutes of a first build never look like a hang.
+# Ninja counts again from 0 after it has checked whether CMake must run first.
+progress() {
+  local line shown=-1 total=0 tenth
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$work/build.log"
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] && [ "${BASH_REMATCH[1]}" -gt 0 ] || continue
+    [ "${BASH_REMATCH[2]}" = "$total" ] || { total=${BASH_REMATCH[2]}; shown=-1; }
+    tenth=$((BASH_REMATCH[1] * 10 / total))
+    if [ "$tenth" -gt "$shown" ]; then
+      shown=$tenth
+      echo "package: built ${BASH_REMATCH[1]} of $total steps"
+    fi
+  done
+}
 echo "package: building in $build with $jobs jobs"
-cmake --build "$build" --parallel "$jobs" >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "the Release build failed"; }
+: >"$work/build.log"
+cmake --build "$build" --parallel "$jobs" 2>&1 | progress || { tail -n 40 "$work/build.log"; fail "the Release build failed"; }
 debs=("$build"/brivel-ble-tool_*.deb)
 if [ -f "${debs[0]}" ] && [ -f "$work/lintian.txt" ] && grep -q "^ninja: no work to do" "$work/build.log"; then
   echo "package: $(basename "${debs[0]}") is up to date"
@@ -36,9 +53,14 @@ debs=("$build"/brivel-ble-tool_*.deb)
 
 # The raw textures end in .tex, which lintian takes for TeX documents out of place: not shown.
 echo "package: lintian"
+# lintian leaves folders of its own in the temp folder: give it one that goes afterwards.
+lint_tmp=$work/lintian-tmp
+rm -rf "$lint_tmp"
+mkdir -p "$lint_tmp"
 lint=0
-lintian --fail-on error --display-level ">=info" --tag-display-limit 0 \
+TMPDIR=$lint_tmp lintian --fail-on error --display-level ">=info" --tag-display-limit 0 \
   --suppress-tags package-contains-documentation-outside-usr-share-doc "${debs[0]}" >"$work/lintian.new" 2>&1 || lint=$?
+rm -rf "$lint_tmp"
 mv "$work/lintian.new" "$work/lintian.txt"
 [ $lint -eq 0 ] || { cat "$work/lintian.txt"; fail "lintian reports errors"; }
 echo "package: $(basename "${debs[0]}") ($(du -k "${debs[0]}" | cut -f1) KiB)"

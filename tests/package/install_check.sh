@@ -8,6 +8,7 @@
 #             the user's data folder
 #   dpkg      installed and purged again in a scratch dpkg root, it leaves nothing behind
 #   lintian   lintian's report on the package, which holds no error
+#   icons     the package build's icon renderer, run without a session runtime folder
 #   install_check.sh <work-dir> <part>
 set -euo pipefail
 work=$1
@@ -108,7 +109,9 @@ dpkg_root() {
   sysroot=$scratch/sysroot
   mkdir -p "$sysroot"/var/lib/dpkg/{info,updates,triggers}
   touch "$sysroot"/var/lib/dpkg/{status,available}
-  dpkg=(dpkg --root="$sysroot" --force-not-root --log=/dev/null)
+  # dpkg looks for ldconfig and start-stop-daemon on the PATH before it does anything, and a
+  # normal user's PATH has no sbin folder.
+  dpkg=(env PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$sysroot" --force-not-root --log=/dev/null)
   # The scratch root holds none of the libraries, so the dependencies cannot be met there.
   "${dpkg[@]}" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
   [ -x "$sysroot/usr/bin/brivel-ble-tool" ] || fail "dpkg -i installed no program"
@@ -116,6 +119,28 @@ dpkg_root() {
   left=$(cd "$sysroot" && find . -mindepth 1 -not -path ./var -not -path ./var/lib -not -path './var/lib/dpkg*')
   [ -z "$left" ] || fail "left behind after purge: $left"
   echo "the package installs and purges cleanly"
+}
+
+# --- the icon renderer of the package build, as the build runs it: without a session runtime
+# folder it gives Qt the private one, so it says nothing and leaves nothing else in the temp folder
+icons() {
+  unpack
+  renderer=$work/build/tools/iconrender
+  [ -x "$renderer" ] || fail "no icon renderer at $renderer"
+  mkdir -p "$scratch/tmp"
+  status=0
+  env -u XDG_RUNTIME_DIR TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen "$renderer" \
+    "$share/icons/hicolor/scalable/apps/com.brivel_robotics.BleTool.svg" "$scratch/theme" 16 48 \
+    >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" || status=$?
+  [ $status -eq 0 ] || fail "the icon renderer exited with $status: $(cat "$scratch/stderr.txt")"
+  [ ! -s "$scratch/stderr.txt" ] || fail "the icon renderer said: $(cat "$scratch/stderr.txt")"
+  for size in 16 48; do
+    png=$scratch/theme/${size}x${size}/apps/com.brivel_robotics.BleTool.png
+    file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
+  done
+  left=$(ls -A "$scratch/tmp" | grep -vx "brivel-runtime-$(id -u)" || true)
+  [ -z "$left" ] || fail "the icon renderer left in the temp folder: $left"
+  echo "the icon renderer runs quietly"
 }
 
 # --- lintian: run when the package was built; its report is shown here ------------------------
@@ -131,5 +156,6 @@ case $part in
   start) start ;;
   dpkg) dpkg_root ;;
   lintian) lint_report ;;
+  icons) icons ;;
   *) fail "no part $part" ;;
 esac

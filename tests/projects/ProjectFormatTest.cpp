@@ -246,7 +246,9 @@ TEST(ProjectFormatTest, EarlierAndSpecialFormsAreWrittenInTodaysForm) {
         {R"(["doForeverIf"])", R"([["doForever", [["doIf", false, null]]]])"},
         {R"(["changeVariable", "v", "setVar:to:", 5])", R"([["setVar:to:", "v", "5"]])"},
         {R"(["changeVariable", "v", "changeVar:by:", ["+", 1, 2]])", R"([["changeVar:by:", "v", ["+", "1", "2"]]])"},
-        {R"(["EventHatMorph", "Scratch-StartClicked"])", R"([["whenGreenFlag"]])"},
+        // Any name that ends with "-StartClicked" is the green flag; the bare word is a message.
+        {R"(["EventHatMorph", "Old-StartClicked"])", R"([["whenGreenFlag"]])"},
+        {R"(["EventHatMorph", "StartClicked"])", R"([["whenIReceive", "StartClicked"]])"},
         {R"(["EventHatMorph", "go"])", R"([["whenIReceive", "go"]])"},
         {R"(["MouseClickEventHatMorph"])", R"([["whenClicked"]])"},
         {R"(["KeyEventHatMorph", "space"])", R"([["whenKeyPressed", "space"]])"},

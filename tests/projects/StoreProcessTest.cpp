@@ -52,6 +52,8 @@ TEST(StoreProcessTest, AKilledSaveLeavesEveryEarlierProjectAndASoundFile) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kChildFile, file);
+    // The killed child never removes its temporary folders: it makes them in ours.
+    env.insert("TMPDIR", dir.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreChild.SavesUntilKilled"});

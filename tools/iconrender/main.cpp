@@ -8,7 +8,10 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
+#include "base/RuntimeFolder.h"
+
 int main(int argc, char** argv) {
+    RuntimeFolder::ensure();
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 4) {
