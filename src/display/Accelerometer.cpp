@@ -46,6 +46,8 @@ Accelerometer::Accelerometer(QObject* parent) : QObject(parent) {}
 
 Accelerometer::~Accelerometer() { stop(); }
 
+int Accelerometer::startedCount() { return int(started().size()); }
+
 bool Accelerometer::isSupported() { return !QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty(); }
 
 void Accelerometer::start(Handler handler) {

@@ -4,6 +4,9 @@
 // which measures along the device's natural axes: on a phone that is portrait, so a landscape
 // app turns the readings a quarter turn, one way or the other by the side it is held on. A
 // machine without the sensor (a desktop) simply never reports. Tests feed readings by hand.
+//
+// Start it only while its readings are used: a started sensor keeps its backend polling, many
+// times a second, whatever the screen shows.
 
 #include <QObject>
 #include <QPointF>
@@ -28,6 +31,8 @@ public:
     void start(Handler handler);
     void stop();
     bool active() const { return bool(handler_); }
+    // How many accelerometers are started, in the whole app.
+    static int startedCount();
 
     // A reading along the device's natural axes, along the screen's axes when the screen shows
     // `current` on a device whose natural orientation is `native`.

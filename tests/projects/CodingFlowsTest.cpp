@@ -169,6 +169,50 @@ TEST_F(CodingFlowsTest, WithTheLinkDownNothingRunsAndLosingItStopsEverything) {
     EXPECT_FALSE(lit);
 }
 
+// Frames are stepped only from Play until the run is over, so a still coding screen, with a robot
+// or without, lets the app sleep.
+TEST_F(CodingFlowsTest, FramesAreSteppedOnlyFromPlayUntilTheRunIsOver) {
+    const FrameClock& clock = FrameClock::shared();
+    ASSERT_NE(open(Globals::tarvik, false), nullptr);
+    answer(false);
+    dragFromPalette(Specs::controlCategory, "wait:elapsed:from:", below(hat()));
+    stepSeconds(0.5);
+    EXPECT_FALSE(clock.wantsEveryFrame()) << "no robot";
+    tapButton("playBtn");
+    answer(false);
+    stepSeconds(0.5);
+    EXPECT_FALSE(clock.wantsEveryFrame()) << "Play without a robot runs nothing";
+
+    ASSERT_TRUE(AppDriver::connectVirtualRobot());
+    stepSeconds(0.5);
+    EXPECT_FALSE(clock.wantsEveryFrame()) << "with a robot";
+
+    // A script that ends by itself (a wait of one second) is stepped to its end, then no more.
+    tapButton("playBtn");
+    stepSeconds(0.5);
+    EXPECT_EQ(screen->interp()->threadCount(), 1);
+    EXPECT_TRUE(clock.wantsEveryFrame());
+    stepSeconds(0.6);
+    EXPECT_EQ(screen->interp()->threadCount(), 0);
+    EXPECT_TRUE(screen->button("playBtn")->enabled());
+    EXPECT_FALSE(clock.wantsEveryFrame());
+
+    // A loop that never ends is stepped until Stop, or until the link goes.
+    dragFromPalette(Specs::controlCategory, "doForever", below(hat()->bottomBlock()));
+    for (bool byStop : {true, false}) {
+        SCOPED_TRACE(byStop ? "Stop" : "the link goes");
+        tapButton("playBtn");
+        stepSeconds(1.5);
+        ASSERT_EQ(screen->interp()->threadCount(), 1);
+        EXPECT_TRUE(clock.wantsEveryFrame());
+        if (byStop) tapButton("stopBtn");
+        else robot()->setPowered(false);
+        stepSeconds(0.5);
+        EXPECT_EQ(screen->interp()->threadCount(), 0);
+        EXPECT_FALSE(clock.wantsEveryFrame());
+    }
+}
+
 TEST_F(CodingFlowsTest, BackWhileAProgramRunsStopsItAndSendsTheStopText) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
     dragFromPalette(Specs::controlCategory, "doForever", below(hat()));

@@ -221,3 +221,30 @@ TEST_F(JoyStickTest, ChangeSkinTakesNewImagesInTheOldPlaces) {
     release(centre);
     EXPECT_EQ(releases, 1);
 }
+
+TEST_F(JoyStickTest, HeldFromTheFirstTouchUntilTheFingerLetsGo) {
+    QList<bool> told;
+    QList<QPointF> knobWhenTold;
+    joy->heldChanged = [&](bool held) {
+        told << held;
+        knobWhenTold << knobOffset();
+    };
+    press(home());
+    EXPECT_TRUE(joy->held());
+    EXPECT_FALSE(joy->touched()) << "held, though the knob has not left the centre";
+    move(home() + QPointF(30, 0));
+    move(home());
+    move(home() + QPointF(0, 30));
+    EXPECT_TRUE(joy->held()) << "back on the centre is still held";
+    release(home() + QPointF(0, 30));
+    EXPECT_FALSE(joy->held());
+    EXPECT_EQ(told, QList<bool>({true, false})) << "once each way, however the finger moves";
+    EXPECT_EQ(knobWhenTold.last(), QPointF(0, 0)) << "told after the knob went home";
+
+    // A knob that stops listening under the finger is no longer held, and says nothing.
+    press(home());
+    move(home() + QPointF(30, 0));
+    joy->deactivate();
+    EXPECT_FALSE(joy->held());
+    EXPECT_EQ(told, QList<bool>({true, false, true}));
+}

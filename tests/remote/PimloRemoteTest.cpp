@@ -118,6 +118,33 @@ TEST_F(PimloRemoteTest, TiltSteersTheKnobAndItsThreeUncheckedSendsGoOutWithoutAR
     EXPECT_FALSE(promptShown());
 }
 
+TEST_F(PimloRemoteTest, OnlyTiltModeRunsTheAccelerometerAndTicks) {
+    auto* screen = open<PimloJoyStick>(Globals::pimlo, true);
+    EXPECT_EQ(Accelerometer::startedCount(), 0);
+    EXPECT_FALSE(screen->ticking());
+
+    tapButton(screen, "accelerometerBtn");
+    EXPECT_EQ(Accelerometer::startedCount(), 1);
+    EXPECT_TRUE(screen->ticking());
+    Accelerometer::feedForTests(0, -1);
+    stepSeconds(0.5);
+    EXPECT_NEAR(screen->joyStick()->getDisTance(), screen->joyStick()->radius(), 1e-6);
+
+    tapButton(screen, "accelerometerBtn");
+    EXPECT_EQ(Accelerometer::startedCount(), 0);
+    EXPECT_FALSE(screen->ticking());
+    stepSeconds(0.5);
+    EXPECT_FALSE(FrameClock::shared().wantsEveryFrame());
+
+    // On again, the last reading of the time before does not steer: level until the sensor speaks.
+    writes.clear();
+    tapButton(screen, "accelerometerBtn");
+    stepSeconds(0.5);
+    EXPECT_EQ(screen->joyStick()->getDisTance(), 0);
+    EXPECT_EQ(timesOf(kUpTilt).size(), 0);
+    tapButton(screen, "accelerometerBtn");
+}
+
 TEST_F(PimloRemoteTest, TiltWithoutARobotStopsTheTimerUntilTheModeIsSwitchedAgain) {
     auto* screen = open<PimloJoyStick>(Globals::pimlo, false);
     dismissPrompt();

@@ -74,6 +74,49 @@ TEST_F(RemoteControlTest, BackGoesToTheFunctionMenu) {
     EXPECT_EQ(app().root()->oldScene(), nullptr) << "the remote scene is gone after the slide";
 }
 
+// A still remote lets the app sleep: no frame handler, no tween, no accelerometer. The screens
+// that work each frame while the knob is held (Wendal, Pimlo) tick from the finger's first touch
+// until it lets go; the others are paced by the touches alone (the Gosmer has no knob).
+TEST_F(RemoteControlTest, AStillRemoteLetsTheAppSleepUntilAFingerTakesTheKnob) {
+    enum class Knob { None, PacedByTouches, TicksWhileHeld };
+    const struct {
+        QString model;
+        Knob knob;
+    } cases[] = {{Globals::tarvik, Knob::PacedByTouches},
+                 {Globals::balanceCar, Knob::TicksWhileHeld},
+                 {Globals::pimlo, Knob::TicksWhileHeld},
+                 {Globals::Gosmer, Knob::None},
+                 {Globals::Quillet, Knob::PacedByTouches}};
+    const FrameClock& clock = FrameClock::shared();
+    for (const auto& c : cases) {
+        const std::string what = c.model.toStdString();
+        RemoteScreen* screen = open(c.model, true);
+        ASSERT_NE(screen, nullptr) << what;
+        stepSeconds(0.5);
+        EXPECT_EQ(clock.frameHandlerCount(), 0) << what;
+        EXPECT_FALSE(clock.wantsEveryFrame()) << what;
+        EXPECT_EQ(Accelerometer::startedCount(), 0) << what;
+        ASSERT_EQ(screen->joyStick() != nullptr, c.knob != Knob::None) << what;
+        if (c.knob == Knob::None) {
+            app().stop();
+            continue;
+        }
+
+        const bool ticksWhileHeld = c.knob == Knob::TicksWhileHeld;
+        pressKnob(screen);
+        EXPECT_EQ(screen->ticking(), ticksWhileHeld) << what << ": the touch itself";
+        moveKnob(QPointF(0, -100), 10, 30);
+        stepSeconds(0.5);
+        EXPECT_EQ(clock.wantsEveryFrame(), ticksWhileHeld) << what << ": held";
+        EXPECT_FALSE(writes.empty()) << what << " sends while held";
+        releaseKnob();
+        EXPECT_FALSE(screen->ticking()) << what;
+        stepSeconds(0.5);
+        EXPECT_FALSE(clock.wantsEveryFrame()) << what << ": let go";
+        app().stop();
+    }
+}
+
 // Each screen busy with what repeats on it, then back: nothing more is written. Tilt mode runs
 // its timer without a finger, so back is tapped; a held knob keeps the only finger, so there back
 // comes from the screen's handler, as any other caller would send it.

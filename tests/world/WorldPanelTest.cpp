@@ -42,7 +42,6 @@ TEST_F(WorldPanelTest, TheCornerButtonComesWithTheLinkAndOpensAndClosesThePanel)
     EXPECT_TRUE(layer->isOpen());
     EXPECT_EQ(panel->tab(), WorldPanel::Tab::World) << "a virtual robot opens on its world";
     EXPECT_TRUE(panel->tabButton(WorldPanel::Tab::World)->isVisible());
-    EXPECT_EQ(FrameClock::shared().frameHandlerCount(), idle + 1);
     const double third = panel->panelWidth() * panel->panelHeight() / (Globals::ScreenWidth * Globals::ScreenHeight);
     EXPECT_GT(third, 0.2);
     EXPECT_LT(third, 0.4);
@@ -66,6 +65,60 @@ TEST_F(WorldPanelTest, TheCornerButtonComesWithTheLinkAndOpensAndClosesThePanel)
     EXPECT_FALSE(layer->openButton()->isVisible());
     EXPECT_FALSE(layer->isOpen()) << "the link went, and the panel with it";
     EXPECT_EQ(FrameClock::shared().frameHandlerCount(), idle);
+}
+
+// Open on the world, the panel ticks only while the robot may change: from a text on the link
+// until the robot has taken it and done what it says, and while it rolls. A change of a still
+// robot shows in the frame it happens in (a rolling one's pose, as before, in the frame after);
+// a still robot and a quiet link let the app sleep.
+TEST_F(WorldPanelTest, TheWorldTicksOnlyWhileTheRobotMayChangeAndShowsEachChange) {
+    const struct {
+        QString model;
+        const char* what;
+        QString text;
+        bool rolls;
+    } cases[] = {
+        {Globals::tarvik, "a move for one second", R"({"H":1,"N":4,"D1":3,"D2":200,"T":1})", true},
+        {Globals::Quillet, "a light for 0.8 s on a still robot",
+         R"({"H":2,"N":7,"D1":0,"D2":255,"D3":0,"D4":0,"T":800})", false},
+    };
+    FrameClock& clock = FrameClock::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(connectTo(c.model));
+        WorldPanel* panel = openPanel();
+        WorldView* view = panel->worldView();
+        stepSeconds(3);  // what connecting left on the clock goes by
+        EXPECT_FALSE(overlay->ticking());
+        EXPECT_FALSE(clock.wantsEveryFrame());
+
+        const World::Pose from = robot->state().world().pose();
+        Globals::bleControl->writeCharacteristic(c.text);
+        EXPECT_TRUE(overlay->ticking()) << "the text wakes it before the robot has it";
+        int framesBehind = 0;
+        bool lit = false;
+        for (int i = 0; i < 125; ++i) {  // two seconds
+            step();
+            if (!view->upToDate()) ++framesBehind;
+            lit = lit || robot->state().leftLight.rgb() != LampColor().rgb();
+        }
+        if (!c.rolls) {
+            EXPECT_TRUE(lit);
+            EXPECT_EQ(framesBehind, 0);
+        }
+        EXPECT_TRUE(view->upToDate());
+        EXPECT_FALSE(overlay->ticking());
+        EXPECT_FALSE(clock.wantsEveryFrame()) << "done, the app sleeps again";
+        EXPECT_FALSE(robot->received().isEmpty());
+        EXPECT_EQ(robot->state().leftLight.rgb(), LampColor().rgb()) << "the light has gone out again";
+        if (c.model == Globals::tarvik) {
+            EXPECT_GT(robot->state().y(), from.y + 10) << "it moved";
+            const QPointF middle = view->worldAt(view->boundingRect().center());
+            EXPECT_NEAR(middle.y(), robot->state().y(), 1e-6) << "the window followed it to its last place";
+        }
+        app().stop();
+        AppDriver::resetState();
+    }
 }
 
 TEST_F(WorldPanelTest, DrivingForwardForASecondMovesTheRobotAsFarAsItsSpeedGives) {

@@ -145,7 +145,6 @@ void CodingScreen::init(qreal width, qreal height) {
     scripts_->setDragSpace(dragLayer_);
 
     InstallEmptyProject();
-    frameId_ = FrameClock::shared().onFrame([this] { step(); }, this);
     modelId_ = DemoProjects::modelIdOf(model);
     demoList_ = DemoProjects::forModel(model);
 
@@ -277,7 +276,11 @@ Button* CodingScreen::button(const QString& name) const {
 
 void CodingScreen::sendData(const QString& text) { runner_->sendData(text); }
 
-void CodingScreen::threadStarted() { setPlayEnabled(false); }
+void CodingScreen::threadStarted() {
+    setPlayEnabled(false);
+    // Frames are stepped only from Play until the run is over: a still screen lets the app sleep.
+    if (!frameId_ && !leaving_) frameId_ = FrameClock::shared().onFrame([this] { step(); }, this);
+}
 void CodingScreen::threadStoped() { setPlayEnabled(true); }
 
 void CodingScreen::setPlayEnabled(bool on) {
@@ -288,6 +291,10 @@ void CodingScreen::step() {
     if (leaving_) return;
     if (!runner_->running()) releaseDiscarded();
     runner_->step();
+    if (!runner_->running() && discarded_.isEmpty()) {
+        FrameClock::shared().cancel(frameId_);
+        frameId_ = 0;
+    }
 }
 
 void CodingScreen::askConnect() { ConnectPrompt::show(); }

@@ -7,9 +7,9 @@
 // context (CodingGlobal) through which blocks, slots, the palette and the drag manager reach it.
 // What the project store and the palette have for the user it shows in the message box.
 //
-// Each frame it steps the interpreter while the link is up: program time is frame time, and the
-// 12 ms budget is counted in real milliseconds, so a busy loop still ends its frame. With the
-// link down everything stops and Play is enabled again.
+// Each frame from Play until the run is over it steps the interpreter while the link is up:
+// program time is frame time, and the 12 ms budget is counted in real milliseconds, so a busy
+// loop still ends its frame. With the link down everything stops and Play is enabled again.
 //
 // Project states follow the project id: -1 a new program not stored yet, -2 a demonstration,
 // otherwise the id of the stored project shown.

@@ -36,10 +36,6 @@ BanlanceJoyStick::BanlanceJoyStick() : RemoteScreen(Globals::balanceCar) {
     myTimer = new RepeatTimer(kRepeatMs, [this] { cheakAngleAndSend(); }, this);
 }
 
-BanlanceJoyStick::~BanlanceJoyStick() {
-    if (frameHandler_) FrameClock::shared().cancel(frameHandler_);
-}
-
 void BanlanceJoyStick::build() {
     makeBackground("RemoteBackground");
     const qreal ts = tabletScale();
@@ -69,7 +65,7 @@ void BanlanceJoyStick::build() {
     buttons->setXY(rightEdge() - (2 * col + u(60)) * ts - u(10), std::max(u(64), H * 0.56 - groupHeight / 2));
 
     makeChrome();
-    frameHandler_ = FrameClock::shared().onFrame([this] { onUpdate(); }, this);
+    joystick_->heldChanged = [this](bool held) { setTicking(held); };
 }
 
 void BanlanceJoyStick::onUpdate() {
@@ -110,8 +106,6 @@ void BanlanceJoyStick::btnHandle(Button* button) {
 }
 
 void BanlanceJoyStick::removeHandle() {
-    if (frameHandler_) FrameClock::shared().cancel(frameHandler_);
-    frameHandler_ = 0;
     delete myTimer;  // stops it
     myTimer = nullptr;
     RemoteScreen::removeHandle();

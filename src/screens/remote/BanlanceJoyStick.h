@@ -1,7 +1,8 @@
 #pragma once
 // The Wendal (balance car) remote: eight directions from the joystick, repeated as one- or
 // two-letter texts every 300 ms while the knob is held, "s" at once on release; nine buttons of
-// one character each, two of which move a ten-step light level shown on the screen.
+// one character each, two of which move a ten-step light level shown on the screen. It ticks
+// only while a finger is on the knob.
 
 #include "screens/remote/RemoteScreen.h"
 
@@ -15,9 +16,8 @@ public:
     static constexpr qint64 kRepeatMs = 300;
 
     BanlanceJoyStick();
-    ~BanlanceJoyStick() override;
 
-    void onUpdate();
+    void onUpdate() override;
     void cheakAngleAndSend();
     void resetStickHandle();
     void btnHandle(Button* button);
@@ -36,7 +36,6 @@ protected:
 
 private:
     RepeatTimer* myTimer = nullptr;
-    FrameClock::Id frameHandler_ = 0;
     MovieClip* speedMc_ = nullptr;
     MovieClip* lightMc_ = nullptr;
 };

@@ -10,7 +10,10 @@ JoyStick::JoyStick(Image* holder, Image* stick, Callback resetStickCall_, Callba
     setup(holder, stick, listenNow);
 }
 
-JoyStick::~JoyStick() { stopListening(); }
+JoyStick::~JoyStick() {
+    heldChanged = {};
+    stopListening();
+}
 
 QPointF JoyStick::centre() const { return {maximumVelocityX, maximumVelocityY}; }
 
@@ -58,6 +61,7 @@ void JoyStick::stopListening() {
     if (!listening()) return;
     if (stick_) stick_->removeEventListener(touchListener_);
     touchListener_ = 0;
+    held_ = false;
 }
 
 void JoyStick::deactivate() {
@@ -88,6 +92,11 @@ void JoyStick::onTouch(Event& e) {
         if (resetStickCall) resetStickCall();
     }
     updateReadings();
+    const bool held = t->phase != TouchPhase::Ended;
+    if (held != held_) {
+        held_ = held;
+        if (heldChanged) heldChanged(held);
+    }
 }
 
 void JoyStick::updateReadings() {
@@ -142,6 +151,7 @@ void JoyStick::resetpivotPoint() {
 
 void JoyStick::dispose() {
     stopListening();
+    heldChanged = {};
     resetStickCall = {};
     cheakAngleFun = {};
     Node::dispose();

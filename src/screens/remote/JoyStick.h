@@ -7,7 +7,8 @@
 // A touch on the knob anchors where it begins, so the knob does not jump to the finger; the
 // finger's displacement in screen units moves the knob, clamped to the rim of the base. While
 // the knob is dragged, `cheakAngleFun` runs at most every 100 ms and only on a move; on release
-// the knob goes home and `resetStickCall` runs once.
+// the knob goes home and `resetStickCall` runs once. `heldChanged` tells a screen when a finger
+// takes the knob and lets it go, so that it needs frames only in between.
 
 #include <QPointF>
 #include <QPointer>
@@ -35,6 +36,11 @@ public:
     unsigned speed() const { return _speed; }
     // True from the first touch event until release, except while the knob sits on the centre.
     bool touched();
+    // A finger is on the knob: from its first touch event until it lets go.
+    bool held() const { return held_; }
+    // Told after each change of held(), once the touch event has moved the knob; not told when
+    // the knob stops listening (whoever stops it knows).
+    std::function<void(bool held)> heldChanged;
     qreal velocityX() const { return _velocityX; }
     qreal velocityY() const { return _velocityY; }
 
@@ -70,6 +76,7 @@ private:
     qreal _velocityX = 0;
     qreal _velocityY = 0;
     bool _touched = false;
+    bool held_ = false;
     qreal maximumVelocityX = 0;
     qreal maximumVelocityY = 0;
     QPointF pivotPoint_;

@@ -21,10 +21,6 @@ PimloJoyStick::PimloJoyStick() : RemoteScreen(Globals::pimlo) {
     myTimer = new RepeatTimer(kRepeatMs, [this] { cheakAngleAndSend(); }, this);
 }
 
-PimloJoyStick::~PimloJoyStick() {
-    if (frameHandler_) FrameClock::shared().cancel(frameHandler_);
-}
-
 void PimloJoyStick::build() {
     // The first visit stores "150".
     const QString threshold = Preferences::pimloThreshold();
@@ -70,12 +66,10 @@ void PimloJoyStick::build() {
     buildPanel();
 
     accelerometer_ = new Accelerometer(this);
-    accelerometer_->start([this](double x, double y) {
-        accelX = x;
-        accelY = y;
-    });
-    frameHandler_ = FrameClock::shared().onFrame([this] { onUpdate(); }, this);
+    joystick_->heldChanged = [this](bool) { updateTicking(); };
 }
+
+void PimloJoyStick::updateTicking() { setTicking(joystick_ && (AccelerometerMode || joystick_->held())); }
 
 void PimloJoyStick::buildPanel() {
     cover_ = new Cover(screenWidth(), screenHeight(), Qt::white, 0.1, this);
@@ -166,14 +160,22 @@ void PimloJoyStick::accelerometerBtnHandle() {
     AccelerometerMode = !AccelerometerMode;
     tiltBtn_->setSelected(AccelerometerMode);
     if (AccelerometerMode) {
+        // Level until the sensor's first reading.
+        accelX = accelY = 0;
+        accelerometer_->start([this](double x, double y) {
+            accelX = x;
+            accelY = y;
+        });
         if (myTimer) myTimer->start();
         joystick_->resetpivotPoint();
     } else {
+        accelerometer_->stop();
         message = PimloCommands::tiltOff();
         sendUnchecked(message);
         joystick_->resetStick();
         if (myTimer) myTimer->stop();
     }
+    updateTicking();
 }
 
 void PimloJoyStick::showSlider() {
@@ -197,8 +199,6 @@ void PimloJoyStick::clickBlack() {
 }
 
 void PimloJoyStick::removeHandle() {
-    if (frameHandler_) FrameClock::shared().cancel(frameHandler_);
-    frameHandler_ = 0;
     if (accelerometer_) accelerometer_->stop();
     delete myTimer;  // stops it
     myTimer = nullptr;

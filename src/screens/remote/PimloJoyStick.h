@@ -8,6 +8,9 @@
 // latest reading; the timer then runs until the mode is switched off, and a knob near the centre
 // sends the stop command. Three sends skip the connection test: that dead-zone stop, the stop on
 // leaving tilt mode and the threshold.
+//
+// The screen ticks only while a finger is on the knob or tilt steers it, and the accelerometer
+// runs only in tilt mode: the sensor's backend polls it many times a second.
 
 #include <QPointer>
 
@@ -32,9 +35,8 @@ public:
     static constexpr unsigned kThresholdStep = 50;
 
     PimloJoyStick();
-    ~PimloJoyStick() override;
 
-    void onUpdate();
+    void onUpdate() override;
     void cheakAngleAndSend();
     void resetStickHandle();
     void btnHandle(Button* button);
@@ -62,10 +64,10 @@ protected:
 
 private:
     void buildPanel();
+    void updateTicking();
 
     RepeatTimer* myTimer = nullptr;
     Accelerometer* accelerometer_ = nullptr;
-    FrameClock::Id frameHandler_ = 0;
     MovieClip* speedMc_ = nullptr;
     Button* tiltBtn_ = nullptr;
     Button* thresholdBtn_ = nullptr;

@@ -20,7 +20,10 @@ RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
     });
 }
 
-RemoteScreen::~RemoteScreen() { delete joystick_.data(); }
+RemoteScreen::~RemoteScreen() {
+    setTicking(false);
+    delete joystick_.data();
+}
 
 qreal RemoteScreen::tabletScale() { return Globals::isTablet() ? 0.8 : 1.0; }
 
@@ -108,6 +111,16 @@ MovieClip* RemoteScreen::makeClip(const QString& symbol, Node* parent, qreal x, 
 
 bool RemoteScreen::connected() { return Globals::bleIsConnect; }
 
+void RemoteScreen::setTicking(bool on) {
+    FrameClock& clock = FrameClock::shared();
+    if (on && !frameHandler_) {
+        frameHandler_ = clock.onFrame([this] { onUpdate(); }, this);
+    } else if (!on && frameHandler_) {
+        clock.cancel(frameHandler_);
+        frameHandler_ = 0;
+    }
+}
+
 void RemoteScreen::send(const QString& text) {
     if (connected()) {
         sendUnchecked(text);
@@ -134,6 +147,7 @@ void RemoteScreen::backHandle(Event&) {
 }
 
 void RemoteScreen::removeHandle() {
+    setTicking(false);
     for (const auto& [b, id] : std::as_const(buttonListeners_))
         if (b) b->removeEventListener(id);
     buttonListeners_.clear();

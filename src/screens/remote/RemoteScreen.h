@@ -9,12 +9,16 @@
 // Back dispatches "ui_destroy_remote" on the parent scene and drops the screen's own listeners;
 // the scene then calls removeHandle(), which every screen extends to stop its timers, frame
 // handler and button handling and to dispose its joystick.
+//
+// A screen runs onUpdate() each frame only while it has work for every frame (a finger on the
+// knob, tilt steering): a still screen registers no frame handler, so the app sleeps.
 
 #include <QList>
 #include <QPair>
 #include <QPointer>
 #include <functional>
 
+#include "base/FrameClock.h"
 #include "display/stage/Node.h"
 #include "screens/remote/JoyStick.h"
 
@@ -33,6 +37,10 @@ public:
 
     virtual void removeHandle();
     void backHandle(Event& event);
+
+    // What the screen does each frame while it ticks.
+    virtual void onUpdate() {}
+    bool ticking() const { return frameHandler_ != 0; }
 
     // The first node of that name inside the screen (for tests and screenshots).
     Node* part(const QString& name) const;
@@ -62,6 +70,9 @@ protected:
                        std::function<void()> cheakAngleFun);
     MovieClip* makeClip(const QString& symbol, Node* parent, qreal x, qreal y);
 
+    // Calls onUpdate() once a frame, from the next frame on, while `on`.
+    void setTicking(bool on);
+
     void send(const QString& text);
     void sendLater(const QString& text, double seconds);
     static void sendUnchecked(const QString& text);
@@ -81,5 +92,6 @@ protected:
 private:
     QString model_;
     bool built_ = false;
+    FrameClock::Id frameHandler_ = 0;
     QList<QPair<QPointer<Button>, quint64>> buttonListeners_;
 };

@@ -9,9 +9,11 @@
 #include "display/Globals.h"
 #include "base/EventNames.h"
 #include "text/Translator.h"
+#include "link/robots/AutoPilot.h"
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
 #include "screens/world/WorldPanel.h"
+#include "screens/world/WorldView.h"
 
 namespace {
 const QString kName = QStringLiteral("worldOverlay");
@@ -56,6 +58,7 @@ WorldOverlay::WorldOverlay(Node* parent) : Node(parent) {
     listeners_ << bus.addEventListener(EventNames::startApp, [this](Event&) { build(); })
                << bus.addEventListener(EventNames::blueTConnected, [this](Event&) { linkChanged(true); })
                << bus.addEventListener(EventNames::bleDisconnect, [this](Event&) { linkChanged(false); });
+    connect(&log_, &MessageLog::lineAdded, this, [this] { updateTicking(true); });
 }
 
 WorldOverlay* WorldOverlay::of(const Stage* stage) {
@@ -143,10 +146,23 @@ void WorldOverlay::close() {
     updateTicking();
 }
 
-void WorldOverlay::updateTicking() {
-    const bool want = isOpen() && panel_->tab() == WorldPanel::Tab::World && panel_->hasWorld();
+bool WorldOverlay::robotMayChange() const {
+    const VirtualRobot* robot = panel_->worldView()->robot();
+    if (!robot) return false;
+    const RobotState& s = robot->state();
+    return s.moving() || AutoPilot::drives(s.mode) || FrameClock::shared().nextDue() >= 0;
+}
+
+void WorldOverlay::updateTicking(bool heard) {
+    const bool want =
+        isOpen() && panel_->tab() == WorldPanel::Tab::World && panel_->hasWorld() && (heard || robotMayChange());
     if (want && !frameId_) {
-        frameId_ = FrameClock::shared().onFrame([this] { panel_->tick(); }, this);
+        frameId_ = FrameClock::shared().onFrame(
+            [this] {
+                panel_->tick();
+                updateTicking();
+            },
+            this);
     } else if (!want && frameId_) {
         FrameClock::shared().cancel(frameId_);
         frameId_ = 0;

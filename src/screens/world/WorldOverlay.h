@@ -5,8 +5,11 @@
 // the open panel do, so the scene below keeps every touch elsewhere. It keeps the message log of
 // the whole run, whether the panel is open or not.
 //
-// Closed, it does nothing per frame. Open on the world tab it registers one frame handler, which
-// goes again when the panel closes or turns to the log.
+// Closed, or open on the log, it does nothing per frame. Open on the world tab it ticks only while
+// the robot may change its look: while it rolls (its wheels turn or a mode drives it), and while
+// anything waits on the frame clock, for a still robot changes only in a delayed call (a message
+// it takes, a timed light going out), and all of those follow a text on the link, which the log
+// hears. A still robot and a quiet link register no frame handler, so the app sleeps.
 
 #include <QPointer>
 
@@ -47,7 +50,11 @@ public:
 private:
     void build();
     void linkChanged(bool up);
-    void updateTicking();
+    // Ticks or stops as the panel and the robot need; `heard` after a text on the link, whose
+    // work for the robot may not be on the clock yet.
+    void updateTicking(bool heard = false);
+    // The shown robot rolls, or work waits on the clock.
+    bool robotMayChange() const;
     // Where the panel first opens: the place of `size` that covers least of the scene's controls.
     QPointF firstSpot(QSizeF size) const;
     // The connected virtual robot, or null with a real robot (or none).

@@ -71,6 +71,8 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
     const qreal top = titleH_ + pad;
     world_ = new WorldView(contentW, contentH, this);
     world_->setXY(pad, top);
+    // A drag moves the robot between frames: the readings follow at once.
+    world_->addEventListener(Touch::EVENT, [this](Event&) { tick(); });
     logView_ = new LogView(log_, contentW, contentH, this);
     logView_->setXY(pad, top);
     logView_->addEventListener(LogView::PAUSE_CHANGE, [this](Event&) { refreshLogStatus(); });
@@ -87,7 +89,7 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
         if (!robot) return;
         const World::Pose start = World::startPose();
         robot->state().place(start.x, start.y, start.heading, FrameClock::shared().now());
-        world_->refresh();
+        tick();
     });
     TextFormat info{QString(), 11 * s, kNavy, true, Qt::AlignLeft | Qt::AlignVCenter};
     distanceText_ = new TextField(contentW * 0.55, rowH, QString(), info, worldRow_);

@@ -5,7 +5,8 @@
 // A real robot has no world to show: the panel then holds the log alone.
 //
 // The panel does no work of its own per frame; whoever opens it calls tick() each frame while
-// the world is shown.
+// the world is shown and the robot may change. What a touch changes (a drag, the reset) it shows
+// at once.
 
 #include <functional>
 

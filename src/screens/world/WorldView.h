@@ -38,6 +38,8 @@ public:
 
     // Once a frame while shown: draws again when anything drawn has changed.
     void refresh();
+    // What is drawn is the robot as it is now: a refresh would change nothing.
+    bool upToDate() const { return !robot_ || lookNow() == shown_; }
     // The distance the drawn ray shows, whole centimetres as the robot reports it.
     int shownDistanceCm() const { return distance_; }
     bool dragging() const { return dragging_; }
