@@ -72,7 +72,7 @@ bool bleSupported() {
 
 // Shows a report of the project store; once it is read, what the store has after it.
 void showStoreReport(const DataManager::Report& report) {
-    Notify::getInstance().showNotify(report.text, report.isWarning, [report] {
+    Notify::getInstance().showNotify(report.message(), report.isWarning, [report] {
         if (report.read) report.read();
         if (report.next) showStoreReport(*report.next);
     });
