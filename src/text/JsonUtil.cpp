@@ -138,11 +138,14 @@ void JsonUtil::writeString(const QString& s) {
     qsizetype runStart = 0;  // characters written unchanged are appended a run at a time
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t c = d[k].unicode();
-        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(d[k + 1].unicode())) {
+        if (c < 0xD800) {
+            if (c >= 32 && c != u'\\' && c != u'"' && c != u'/') continue;
+        } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(d[k + 1].unicode())) {
             ++k;  // a whole pair is one character and goes as it is
             continue;
+        } else if (!needsEscape(c)) {
+            continue;
         }
-        if (c >= 32 && c != u'\\' && c != u'"' && c != u'/' && !needsEscape(c)) continue;
         out.append(QStringView(d + runStart, k - runStart));
         runStart = k + 1;
         switch (c) {
