@@ -89,6 +89,11 @@ bool JsonReader::fail(const QString& what) {
     return false;
 }
 
+bool JsonReader::failTooDeep() {
+    deep = true;
+    return fail(QStringLiteral("Nested deeper than %1 lists and objects").arg(JsonUtil::kMaxDepth));
+}
+
 void JsonReader::skipSpace() {
     const QString& t = in.text();
     const QChar* d = t.constData();
@@ -222,8 +227,7 @@ bool JsonReader::readString(QString& out) {
 }
 
 bool JsonReader::readList(JsonValue& out, int depth) {
-    if (depth >= JsonUtil::kMaxDepth)
-        return fail(QStringLiteral("Nested deeper than %1 lists and objects").arg(JsonUtil::kMaxDepth));
+    if (depth >= JsonUtil::kMaxDepth) return failTooDeep();
     in.skip(1);
     JsonList list;
     skipSpace();
@@ -248,8 +252,7 @@ bool JsonReader::readList(JsonValue& out, int depth) {
 }
 
 bool JsonReader::readObject(JsonValue& out, int depth) {
-    if (depth >= JsonUtil::kMaxDepth)
-        return fail(QStringLiteral("Nested deeper than %1 lists and objects").arg(JsonUtil::kMaxDepth));
+    if (depth >= JsonUtil::kMaxDepth) return failTooDeep();
     in.skip(1);
     JsonObject object;
     for (;;) {

@@ -21,6 +21,8 @@ public:
     // malformed before that value is complete.
     bool read(JsonValue& out);
     const QString& error() const { return message; }
+    // Whether the error is nesting deeper than JsonUtil::kMaxDepth.
+    bool tooDeep() const { return deep; }
 
 private:
     bool readValue(JsonValue& out, int depth);
@@ -33,8 +35,10 @@ private:
     // Skips white space and comments, as often as they follow each other.
     void skipSpace();
     bool fail(const QString& what);
+    bool failTooDeep();
     void moveTo(qsizetype at) { in.skip(at - in.pos()); }
 
     ReadStream in;
     QString message;
+    bool deep = false;
 };

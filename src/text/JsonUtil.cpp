@@ -35,6 +35,11 @@ bool needsLineBreaks(const JsonList& list) {
     return false;
 }
 
+// A code the project store would not keep as it is: a surrogate without its partner, which
+// SQLite joins with the character after it, and U+FFFE and U+FFFF, which it reads back as U+FFFD.
+// Escaped, the text is plain ASCII there and reads back to the same code.
+bool needsEscape(char16_t c) { return QChar::isSurrogate(c) || c >= 0xFFFE; }
+
 }  // namespace
 
 QString JsonUtil::stringify(const JsonValue& obj, bool doFormatting) {
@@ -49,6 +54,7 @@ JsonUtil::Parsed JsonUtil::parse(const QString& s) {
     if (!reader.read(result.value)) {
         result.value = JsonValue();
         result.error = reader.error();
+        result.tooDeep = reader.tooDeep();
     }
     return result;
 }
@@ -132,7 +138,14 @@ void JsonUtil::writeString(const QString& s) {
     qsizetype runStart = 0;  // characters written unchanged are appended a run at a time
     for (qsizetype k = 0; k < n; ++k) {
         const char16_t c = d[k].unicode();
-        if (c >= 32 && c != u'\\' && c != u'"' && c != u'/') continue;
+        if (c < 0xD800) {
+            if (c >= 32 && c != u'\\' && c != u'"' && c != u'/') continue;
+        } else if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(d[k + 1].unicode())) {
+            ++k;  // a whole pair is one character and goes as it is
+            continue;
+        } else if (!needsEscape(c)) {
+            continue;
+        }
         out.append(QStringView(d + runStart, k - runStart));
         runStart = k + 1;
         switch (c) {
@@ -143,7 +156,7 @@ void JsonUtil::writeString(const QString& s) {
         case u'\n': out += QLatin1String("\\n"); break;
         case u'\r': out += QLatin1String("\\r"); break;
         default: {
-            const char u[] = {'\\', 'u', '0', '0', hex[(c >> 4) & 0xF], hex[c & 0xF]};
+            const char u[] = {'\\', 'u', hex[c >> 12], hex[(c >> 8) & 0xF], hex[(c >> 4) & 0xF], hex[c & 0xF]};
             out += QLatin1String(u, 6);
         }
         }

@@ -3,8 +3,9 @@
 // written here rather than by a general JSON library.
 //
 // Writing (formatting on): numbers by NumberText (the ECMAScript rule), not-finite numbers as
-// 0; texts quoted with \t \n \r, \uXXXX (lower-case) for other codes below 32, \\, \" and \/
-// escaped and every other character as it is; a list is written on one line unless it has more
+// 0; texts quoted with \t \n \r, \uXXXX (lower-case) for other codes below 32, for a surrogate
+// without its partner and for U+FFFE and U+FFFF, \\, \" and \/ escaped and every other
+// character as it is (so a text that the store keeps as UTF-8 comes back unchanged); a list is written on one line unless it has more
 // than 13 elements, the element counts of it and all lists inside it add up to more than 13, or
 // an object stands anywhere inside it; a broken list puts each further element on its own line
 // at the list's inner indentation, with no line break before "]". An object puts each key on
@@ -39,6 +40,8 @@ public:
     struct Parsed {
         JsonValue value;
         QString error;
+        // The error is nesting deeper than kMaxDepth: the text is whole, but too deep to read.
+        bool tooDeep = false;
         bool ok() const { return error.isEmpty(); }
     };
     static Parsed parse(const QString& s);

@@ -1,6 +1,9 @@
 // The project store's operations against a store file of each test's own.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
+#include <optional>
 
 #include "StoreFixture.h"
 
@@ -143,17 +146,20 @@ TEST_F(StoreTest, TextsAndNamesComeBackUnchanged) {
     EXPECT_EQ(store().getProjectByModelId(3).size(), qsizetype(std::size(cases))) << "the table is whole";
 }
 
-TEST_F(StoreTest, AStoreThatCannotBeOpenedFailsEveryOperationAndSaysSoOnlyWhenSaving) {
+TEST_F(StoreTest, AStoreThatCannotBeOpenedFailsEveryOperationSaysWhereItIsOnceAndEverySaveSaysItFailed) {
     DataManager::setStorePath(dir_.filePath("missing-folder/Model.db"));
+    const QList<Told> cannotOpen{{DataManager::cannotOpenNotice(), true}};
+    const QList<Told> cannotSave{{DataManager::cannotSaveNotice(), true}};
     const struct {
         const char* what;
         std::function<bool()> fails;
         QList<Told> told;
     } cases[] = {
-        {"adding", [] { return store().addProject(project(2, "{}"), "Car") == -1; }, {{"fail to save!", true}}},
-        {"saving", [] { return !store().updateProject(project(2, "{}"), 1); }, {{"Fail to save!", true}}},
+        {"listing, the first to find it", [] { return store().getProjectByModelId(2).isEmpty(); }, cannotOpen},
+        {"listing again", [] { return store().getProjectByModelId(2).isEmpty(); }, {}},
+        {"adding", [] { return store().addProject(project(2, "{}"), "Car") == -1; }, cannotSave},
+        {"saving", [] { return !store().updateProject(project(2, "{}"), 1); }, cannotSave},
         {"deleting", [] { return !store().deleteProject(1); }, {}},
-        {"listing", [] { return store().getProjectByModelId(2).isEmpty(); }, {}},
         {"reading", [] { return !store().getProjectByProjectId(1).has_value(); }, {}},
         {"looking for a project", [] { return !store().haveProject(1); }, {}},
         {"checking a name", [] { return !store().haveProjectName("Car", 2, -1); }, {}},
@@ -162,9 +168,117 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedFailsEveryOperationAndSaysSoOnlyWhenSa
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(c.fails());
         EXPECT_EQ(told(), c.told);
+        EXPECT_TRUE(store().lastError().contains("unable to open database file")) << store().lastError().toStdString();
     }
     EXPECT_FALSE(store().isOpen());
     EXPECT_TRUE(log_.filter("cannot open the store").size() == 1) << log_.join('\n').toStdString();
+}
+
+TEST_F(StoreTest, WhatCannotBeOpenedIsToldWithItsFolderAndItsReasonIsLogged) {
+    const QString plain = dir_.filePath("plain");
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString readOnly = dir_.filePath("read-only");
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("read-only"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    // The system's administrator may write anywhere; then that case shows nothing.
+    const bool folderRefuses = !QFile(readOnly + "/probe").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("folder-in-the-way/Model.db"));
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("no-room"));
+
+    const struct {
+        const char* what;
+        QString file;
+        bool noRoom;
+    } cases[] = {
+        {"a folder where the file should be", dir_.filePath("folder-in-the-way/Model.db"), false},
+        {"a file where the folder should be", plain + "/Model.db", false},
+        {"a full disk at the first opening", dir_.filePath("no-room/Model.db"), true},
+        {"a folder that may not be written to", readOnly + "/Model.db", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file.startsWith(readOnly) && !folderRefuses) continue;
+        DataManager::setStorePath(c.file);
+        log_.clear();
+        QList<ProjectRow> rows;
+        QList<DataManager::Report> reports;
+        {
+            std::optional<NoRoomForFiles> full;
+            if (c.noRoom) full.emplace();
+            rows = store().getProjectByModelId(2);
+            reports = store().reports();
+        }
+        EXPECT_TRUE(rows.isEmpty());
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_EQ(Told({reports[0].text, reports[0].isWarning}), Told({DataManager::cannotOpenNotice(), true}));
+        const QString folder = QDir::toNativeSeparators(QFileInfo(c.file).absolutePath());
+        EXPECT_TRUE(reports[0].message().contains(folder)) << reports[0].message().toStdString();
+        EXPECT_FALSE(store().lastError().isEmpty());
+        EXPECT_FALSE(log_.filter(store().lastError()).isEmpty()) << "the reason is in the log";
+        EXPECT_FALSE(store().isOpen());
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(StoreTest, ASaveThatCannotBeWrittenFailsKeepsWhatWasStoredAndSaysWhere) {
+    const int id = store().addProject(project(2, "{\"v\":1}"), "Car");
+    ASSERT_GT(id, 0);
+    bool updated = true;
+    int added = 0;
+    QList<Told> toldUpdating, toldAdding;
+    {
+        NoRoomForFiles full;
+        updated = store().updateProject(project(2, "{\"v\":2}"), id);
+        toldUpdating = told();
+        added = store().addProject(project(2, "{}"), "Boat");
+        toldAdding = told();
+    }
+    EXPECT_FALSE(updated);
+    EXPECT_EQ(added, -1);
+    const QList<Told> cannotSave{{DataManager::cannotSaveNotice(), true}};
+    EXPECT_EQ(toldUpdating, cannotSave);
+    EXPECT_EQ(toldAdding, cannotSave);
+    EXPECT_TRUE(store().lastError().startsWith("adding a project failed: ")) << store().lastError().toStdString();
+    restart();
+    EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{\"v\":1}", "Car"}}));
+    EXPECT_TRUE(store().updateProject(project(2, "{\"v\":3}"), id)) << "with room again";
+    EXPECT_TRUE(store().lastError().isEmpty());
+}
+
+TEST_F(StoreTest, ATextThatWouldComeBackChangedIsRefusedAndNothingIsStored) {
+    const int id = store().addProject(project(2, "{\"v\":1}"), "kept");
+    ASSERT_GT(id, 0);
+    const struct {
+        const char* what;
+        QString json;
+    } cases[] = {
+        {"a lone high surrogate before the closing quote", QString("{\"v\":\"b") + QChar(0xD800) + "\"}"},
+        {"a lone low surrogate", QString("{\"v\":\"") + QChar(0xDC00) + "x\"}"},
+        {"a reversed pair", QString("{\"v\":\"") + QChar(0xDC00) + QChar(0xD800) + "\"}"},
+        {"U+FFFF", QString("{\"v\":\"") + QChar(0xFFFF) + "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(store().addProject(project(2, c.json), "new"), -1);
+        EXPECT_EQ(told(), QList<Told>({{"fail to save!", true}}));
+        EXPECT_TRUE(store().lastError().contains("reads back different")) << store().lastError().toStdString();
+        EXPECT_FALSE(store().updateProject(project(2, c.json), id));
+        EXPECT_EQ(told(), QList<Told>({{"Fail to save!", true}}));
+    }
+    EXPECT_EQ(store().getProjectByModelId(2), QList<ProjectRow>({{id, 2, "{\"v\":1}", "kept"}}));
+}
+
+TEST_F(StoreTest, NamesThatUtf8CannotCarryAreKeptWithReplacementCharactersAndFoundAsGiven) {
+    const QString lone = QString("Car") + QChar(0xD800) + "x";
+    const int id = store().addProject(project(2, "{}"), lone);
+    ASSERT_GT(id, 0) << store().lastError().toStdString();
+    EXPECT_EQ(store().getProjectByProjectId(id)->name, QString("Car") + QChar(0xFFFD) + "x");
+    EXPECT_TRUE(store().haveProjectName(lone, 2, -1));
+    EXPECT_FALSE(store().haveProjectName(lone, 2, id));
+    EXPECT_FALSE(store().haveProjectName("Carx", 2, -1));
 }
 
 TEST_F(StoreTest, ReadingNeverWritesToTheStore) {

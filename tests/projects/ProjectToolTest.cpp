@@ -230,3 +230,53 @@ TEST_F(ProjectToolTest, ImportIntoADamagedStoreSaysSoOnceAndSavesIntoAFreshOne) 
     EXPECT_EQ(r.err.count(DataManager::damagedNotice()), 1) << r.err.toStdString();
     EXPECT_EQ(r.out.split('\n', Qt::SkipEmptyParts).size(), 2) << r.out.toStdString();
 }
+
+TEST_F(ProjectToolTest, ImportStoresOnlyWhatOpensAgain) {
+    // A script of `loops` forever loops, each in the one before, with `innermost` in the last.
+    auto nested = [](int loops, const QString& innermost) {
+        QString stack = QStringLiteral("[%1]").arg(innermost);
+        for (int i = 1; i < loops; ++i) stack = QStringLiteral(R"([["doForever", %1]])").arg(stack);
+        return project("deep", QStringLiteral(R"([["whenGreenFlag"], ["doForever", %1]])").arg(stack));
+    };
+    // Each loop is two levels of the text; the object, its script list and the script take three.
+    const int deepest = (JsonUtil::kMaxDepth - 3) / 2;
+    const struct {
+        const char* what;
+        QString text;
+        int exit;
+        const char* told;
+    } cases[] = {
+        {"loops as deep as the reader takes, a block in the innermost", nested(deepest - 1, R"(["stopMove"])"), 0, ""},
+        {"an earlier form that is written two levels deeper than it reads",
+         nested(deepest - 2, R"(["doForeverIf", false, [["stopMove"]]])"), 3,
+         "written, the program is nested deeper than 512 lists and objects and could not be opened again"},
+        {"one loop deeper than the reader takes", nested(deepest, R"(["stopMove"])"), 1,
+         "Nested deeper than 512 lists and objects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(dir.filePath("Model.db"));
+        const Result r = tool({"import", "--model", "Tarvik", file("deep.json", c.text)});
+        EXPECT_EQ(r.exit, c.exit) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.left(300).toStdString();
+        DataManager::setStorePath(dir.filePath("Model.db"));
+        const QList<ProjectRow> rows = DataManager::getInstance().getProjectByModelId(2);
+        DataManager::setStorePath({});
+        ASSERT_EQ(rows.size(), c.exit == 0 ? 1 : 0);
+        if (c.exit == 0) {
+            EXPECT_TRUE(JsonUtil::parse(rows[0].json).ok()) << "what is stored opens again";
+        }
+    }
+}
+
+TEST_F(ProjectToolTest, AStoreThatCannotBeOpenedIsToldWithItsFolderAndSQLitesReason) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Model.db"));
+    const Result r = tool({"import", "--model", "Tarvik", file("a.json", project("a")), file("b.json", project("b"))});
+    EXPECT_EQ(r.exit, 3);
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    EXPECT_EQ(r.err.count(QString(DataManager::cannotOpenNotice()).replace("{folder}", folder)), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QString(DataManager::cannotSaveNotice()).replace("{folder}", folder)), 2);
+    EXPECT_EQ(r.err.count(dir.filePath("Model.db") + ": cannot open the store"), 1) << "the reason, once";
+    EXPECT_TRUE(r.err.contains("unable to open database file"));
+    EXPECT_TRUE(r.out.isEmpty());
+}

@@ -194,10 +194,10 @@ protected:
         tapButton("saveBtn");
     }
     // The dialog shows the translation of `text`, in the warning look or not.
-    void expectDialog(const QString& text, bool warning) {
+    void expectDialog(const QString& text, bool warning, const QVariantMap& context = {}) {
         Notify& dialog = Notify::getInstance();
         ASSERT_TRUE(dialog.isShown()) << text.toStdString();
-        EXPECT_EQ(dialog.messageText(), Translator::map(text));
+        EXPECT_EQ(dialog.messageText(), Translator::map(text, context));
         EXPECT_NE(dialog.messageText(), text) << "in German";
         EXPECT_EQ(dialog.isWarning(), warning);
     }
@@ -245,7 +245,8 @@ TEST_F(StoreDialogTest, AStoreThatCannotBeOpenedFailsTheSaveAndTheDeleteWithAWar
     DataManager::setStorePath(QDir(Platform::privateStorageDir()).filePath("missing-folder/Model.db"));
 
     save("Auto");
-    expectDialog("fail to save!", true);
+    expectDialog(DataManager::cannotSaveNotice(), true, {{"folder", DataManager::folder()}});
+    EXPECT_TRUE(Notify::getInstance().messageText().contains(DataManager::folder()));
     answer(true);
     app().tap(screen->projectList()->deleteButton(1));
     step();

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "link/store/DataManager.h"
 #include "base/Logger.h"
@@ -49,6 +51,29 @@ public:
 private:
     QString name_;
     static inline int count_ = 0;
+};
+
+// While it lives, no file of this process may grow: every write to a file fails as on a full
+// disk. Keep expectations outside its life, as their messages may go to a file.
+class NoRoomForFiles {
+public:
+    NoRoomForFiles() {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit none = old_;
+        none.rlim_cur = 0;
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending us
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoomForFiles() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    NoRoomForFiles(const NoRoomForFiles&) = delete;
+    NoRoomForFiles& operator=(const NoRoomForFiles&) = delete;
+
+private:
+    rlimit old_{};
+    void (*previous_)(int) = SIG_DFL;
 };
 
 struct Told {

@@ -53,7 +53,7 @@ int blockCount(const ProgramObj& program) {
 
 // One report of the store, read at once, and what it has after it.
 void readAtOnce(const DataManager::Report& report, const std::function<void(const QString&)>& warn) {
-    if (report.isWarning) warn(report.text);
+    if (report.isWarning) warn(report.message());
     if (report.read) report.read();
     if (report.next) readAtOnce(*report.next, warn);
 }
@@ -76,8 +76,25 @@ void ProjectTool::err(const QString& line) {
 }
 
 void ProjectTool::tellStoreReports() {
-    const QList<DataManager::Report> reports = DataManager::getInstance().reports();
+    const DataManager& store = DataManager::getInstance();
+    const QList<DataManager::Report> reports = store.reports();
     for (const DataManager::Report& r : reports) readAtOnce(r, [](const QString& text) { err(text); });
+    // The reason behind them, once: a store that cannot be opened gives it for every operation.
+    static QString told;
+    if (!store.lastError().isEmpty() && store.lastError() != told) {
+        told = store.lastError();
+        err(QStringLiteral("%1: %2").arg(DataManager::storePath(), told));
+    }
+}
+
+QString ProjectTool::readBackProblem(const QString& text) {
+    const JsonUtil::Parsed back = JsonUtil::parse(text);
+    if (back.ok()) return {};
+    if (back.tooDeep)
+        return QStringLiteral("written, the program is nested deeper than %1 lists and objects and could not be "
+                              "opened again; it is not stored")
+            .arg(JsonUtil::kMaxDepth);
+    return QStringLiteral("written, the program does not read back (%1); it is not stored").arg(back.error.left(200));
 }
 
 int ProjectTool::modelId(const QString& model) {
@@ -304,8 +321,15 @@ int ProjectTool::import(const QStringList& files, const QString& model) {
         } else if (taken) {
             err(QStringLiteral("%1: Project name already exists.").arg(file));
         } else {
-            id = store.addProject(ProjectRow{-1, modelId(model), JsonUtil::stringify(*r.program), {}}, name);
-            tellStoreReports();
+            // What the store keeps must open again: earlier forms of blocks can write deeper than they read.
+            const QString text = JsonUtil::stringify(*r.program);
+            const QString problem = readBackProblem(text);
+            if (!problem.isEmpty()) {
+                err(QStringLiteral("%1: %2").arg(file, problem));
+            } else {
+                id = store.addProject(ProjectRow{-1, modelId(model), text, {}}, name);
+                tellStoreReports();
+            }
         }
         r.program->deleteScripts();
         if (id < 0) {

@@ -11,7 +11,9 @@
 //
 // Exit codes: 0 done; 1 a file that cannot be read or that the reader refuses (its error on
 // stderr); 2 a text that reads but is no project, or (check) holds blocks the model lacks;
-// 3 refused by the store or the file system (a name taken, a file not written); 64 wrong use.
+// 3 refused by the store or the file system (a name taken, a file not written, a program that
+// would not open again once written); 64 wrong use. A store that cannot be opened or written is
+// told with its folder, and SQLite's reason follows on stderr.
 
 #include <QString>
 #include <QStringList>
@@ -54,6 +56,9 @@ private:
     static int modelId(const QString& model);
     static void out(const QString& line);
     static void err(const QString& line);
-    // What the store's last operation had for the user, read at once: its warnings go to err.
+    // What the store's last operation had for the user, read at once: its warnings go to err,
+    // and so does the reason of a failure, once.
     static void tellStoreReports();
+    // Why a written project text would not open again; empty when it reads back.
+    static QString readBackProblem(const QString& text);
 };

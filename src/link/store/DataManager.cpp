@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -20,8 +21,34 @@ namespace {
 QString g_storePath;
 int g_connections = 0;
 
+// SQLite's primary result codes that say another connection holds the file.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+bool inUse(int primaryCode) { return primaryCode == kSqliteBusy || primaryCode == kSqliteLocked; }
+int primaryCode(const QSqlError& error) { return error.nativeErrorCode().toInt() & 0xff; }
+
 // Qt binds a null QString as NULL; a text is stored as a text, even an empty one.
 QVariant text(const QString& s) { return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s); }
+
+// The name as the name column can keep it: SQLite turns a surrogate without its partner, with
+// the character after it, into another character, and reads U+FFFE and U+FFFF back as U+FFFD.
+QString storableName(const QString& name) {
+    QString out = name;
+    for (qsizetype k = 0; k < out.size(); ++k) {
+        const char16_t c = out[k].unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < out.size() && QChar::isLowSurrogate(out[k + 1].unicode())) ++k;
+        else if (QChar::isSurrogate(c) || c >= 0xFFFE) out[k] = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
+// Where two texts first differ, for the log.
+qsizetype firstDifference(const QString& a, const QString& b) {
+    qsizetype k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    return k;
+}
 
 ProjectRow rowOf(const QSqlQuery& q) {
     return ProjectRow{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()};
@@ -49,11 +76,29 @@ QString DataManager::storePath() {
     return g_storePath.isEmpty() ? QDir(Platform::privateStorageDir()).filePath(FILE_NAME) : g_storePath;
 }
 
+QString DataManager::folder() { return QDir::toNativeSeparators(QFileInfo(storePath()).absolutePath()); }
+
 QString DataManager::damagedNotice() {
     return Translator::noop(
         "The saved projects could not be read. The damaged file was kept aside and a new, empty project store was "
         "started.");
 }
+
+QString DataManager::cannotOpenNotice() {
+    return Translator::noop(
+        "The saved projects cannot be opened, so none can be shown or saved. The project store is in the folder "
+        "{folder}: check that this folder may be written to and that the disk is not full.");
+}
+
+QString DataManager::cannotSaveNotice() {
+    return Translator::noop(
+        "The project was not saved: the project store in the folder {folder} cannot be written. Check that this "
+        "folder may be written to and that the disk is not full.");
+}
+
+QVariantMap DataManager::folderContext() { return {{QStringLiteral("folder"), folder()}}; }
+
+QString DataManager::Report::message() const { return Translator::map(text, context); }
 
 DataManager::DataManager() = default;
 
@@ -62,8 +107,24 @@ DataManager::~DataManager() { closeConnection(); }
 bool DataManager::isOpen() const { return db_.isOpen(); }
 
 bool DataManager::open() {
-    if (opened_) return db_.isOpen();
+    if (opened_) {
+        if (db_.isOpen()) return true;
+        fault_ = openFault_;
+        error_ = openError_;
+        // Opened once and closed since, by nothing of ours.
+        if (fault_ == Fault::None) failed(Fault::Unusable, "the store {0} is not open", storePath());
+        return false;
+    }
     opened_ = true;
+    if (openStore()) return true;
+    openFault_ = fault_;
+    openError_ = error_;
+    // A store held by another program is not the user's to mend; any other is, and it is told once.
+    if (fault_ != Fault::InUse) notice_ = std::make_shared<Notice>(Notice{cannotOpenNotice(), folderContext()});
+    return false;
+}
+
+bool DataManager::openStore() {
     const QString path = storePath();
     if (!openFile(path)) return false;
     StoreFile::Verdict verdict = StoreFile::inspect(db_);
@@ -72,22 +133,27 @@ bool DataManager::open() {
         QString error;
         const QString aside = StoreFile::moveAside(path, QDateTime::currentDateTime(), &error);
         if (aside.isEmpty()) {
-            logger(this, "the store {0} cannot be read ({1}) and could not be moved aside ({2}); it is left as it is",
-                   path, verdict.reason, error);
+            failed(Fault::Unusable,
+                   "the store {0} cannot be read ({1}) and could not be moved aside ({2}); it is left as it is", path,
+                   verdict.reason, error);
             return false;
         }
         logger(this, "the store {0} could not be read ({1}); it was moved to {2} and a fresh store is made", path,
                verdict.reason, aside);
-        notice_ = std::make_shared<Notice>(Notice{damagedNotice()});
+        notice_ = std::make_shared<Notice>(Notice{damagedNotice(), {}});
         if (!openFile(path)) return false;
         verdict = StoreFile::inspect(db_);
     }
     if (verdict.state != StoreFile::State::Usable) {
-        logger(this, "the store {0} is not used: {1}", path, verdict.reason);
+        failed(inUse(verdict.code) ? Fault::InUse : Fault::Unusable, "the store {0} is not used: {1}", path,
+               verdict.reason);
         closeConnection();
         return false;
     }
-    configure();
+    if (!configure()) {
+        closeConnection();
+        return false;
+    }
     return true;
 }
 
@@ -96,7 +162,8 @@ bool DataManager::openFile(const QString& path) {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path);
     if (!db_.open()) {
-        logger(this, "cannot open the store {0}: {1}", path, db_.lastError().text());
+        failed(inUse(primaryCode(db_.lastError())) ? Fault::InUse : Fault::Unusable, "cannot open the store {0}: {1}",
+               path, db_.lastError().text());
         closeConnection();
         return false;
     }
@@ -104,7 +171,8 @@ bool DataManager::openFile(const QString& path) {
     return true;
 }
 
-void DataManager::configure() {
+// Whether the store has its tables; without them it would list nothing and keep nothing.
+bool DataManager::configure() {
     // WAL keeps the last committed state readable whatever happens to a write under way;
     // synchronous FULL makes every commit reach the disk before the save reports success.
     if (statement(QStringLiteral("PRAGMA journal_mode=WAL"), {}, QStringLiteral("choosing the journal")) &&
@@ -115,6 +183,10 @@ void DataManager::configure() {
     query_->finish();
 
     StoreTransaction transaction(db_);
+    if (!transaction.active()) {
+        failed(transaction.error(), QStringLiteral("making the tables"));
+        return false;
+    }
     const bool made =
         statement(QStringLiteral("CREATE TABLE IF NOT EXISTS model (modelId INTEGER PRIMARY KEY AUTOINCREMENT, "
                                  "icon INT, type INT, name CHAR(50))"),
@@ -122,7 +194,10 @@ void DataManager::configure() {
         statement(QStringLiteral("CREATE TABLE IF NOT EXISTS project (projectId INTEGER PRIMARY KEY AUTOINCREMENT, "
                                  "modelId INT, json TEXT, name CHAR(50))"),
                   {}, QStringLiteral("making the project table"));
-    if (made && !transaction.commit()) logger(this, "making the tables failed: {0}", transaction.errorText());
+    if (!made) return false;
+    if (transaction.commit()) return true;
+    failed(transaction.error(), QStringLiteral("making the tables"));
+    return false;
 }
 
 void DataManager::closeConnection() {
@@ -135,25 +210,70 @@ void DataManager::closeConnection() {
 
 bool DataManager::statement(const QString& sql, const QVariantList& values, const QString& what) {
     if (!query_) {
-        logger(this, "{0} failed: the store is not open", what);
+        failed(Fault::Unusable, "{0} failed: the store is not open", what);
         return false;
     }
     if (!query_->prepare(sql)) {
-        logger(this, "{0} failed: {1}", what, query_->lastError().text());
+        failed(query_->lastError(), what);
         return false;
     }
     for (const QVariant& v : values) query_->addBindValue(v);
     if (query_->exec()) return true;
-    logger(this, "{0} failed: {1}", what, query_->lastError().text());
+    failed(query_->lastError(), what);
     return false;
 }
 
-void DataManager::tell(const QString& message, bool isWarn) {
-    Report report{message, isWarn, {}, {}};
+template <class... A>
+void DataManager::failed(Fault fault, const QString& message, const A&... values) {
+    fault_ = fault;
+    error_ = StringUtil::substitute(message, values...);
+    logger(this, "{0}", error_);
+}
+
+void DataManager::failed(const QSqlError& error, const QString& what) {
+    failed(inUse(primaryCode(error)) ? Fault::InUse : Fault::Unusable, "{0} failed: {1}", what, error.text());
+}
+
+bool DataManager::readsBack(qlonglong id, const QString& json, const QString* name, const QString& what) {
+    if (!statement(QStringLiteral("SELECT json, name FROM project WHERE projectId = ?"), {id}, what)) return false;
+    if (!query_->next()) {
+        if (query_->lastError().isValid()) failed(query_->lastError(), what);
+        else failed(Fault::Refused, "{0} failed: the row is not there to read back", what);
+        return false;
+    }
+    const QString storedJson = query_->value(0).toString();
+    const QString storedName = query_->value(1).toString();
+    query_->finish();
+    if (storedJson != json) {
+        failed(Fault::Refused, "{0} failed: the stored text reads back different from character {1} on", what,
+               firstDifference(storedJson, json));
+        return false;
+    }
+    if (name && storedName != *name) {
+        failed(Fault::Refused, "{0} failed: the stored name reads back different from character {1} on", what,
+               firstDifference(storedName, *name));
+        return false;
+    }
+    return true;
+}
+
+void DataManager::tell(const QString& message, bool isWarn, const QVariantMap& context) {
+    Report report{message, isWarn, context, {}, {}};
     // A save right after the store's own news would replace it in the dialog before it was read:
     // the news comes again once the outcome of the save has been read.
     if (notice_ && !notice_->seen) report.next = std::make_shared<const Report>(noticeReport(notice_));
     reports_.append(std::move(report));
+}
+
+// A failed save says so each time; when the store cannot be opened or written, in words that say
+// where it is, and its own news of the same trouble then counts as told.
+void DataManager::tellSaveFailed(const QString& plain) {
+    if (fault_ != Fault::Unusable) {
+        tell(plain, true);
+        return;
+    }
+    if (notice_ && notice_->text == cannotOpenNotice()) notice_->shown = notice_->seen = true;
+    tell(cannotSaveNotice(), true, folderContext());
 }
 
 void DataManager::tellPending() {
@@ -163,7 +283,7 @@ void DataManager::tellPending() {
 }
 
 DataManager::Report DataManager::noticeReport(const std::shared_ptr<Notice>& notice) {
-    return Report{notice->text, true, [notice] { notice->seen = true; }, {}};
+    return Report{notice->text, true, notice->context, [notice] { notice->seen = true; }, {}};
 }
 
 // Opens the store on first use, runs the body with whether it is ready and then tells the
@@ -171,6 +291,8 @@ DataManager::Report DataManager::noticeReport(const std::shared_ptr<Notice>& not
 template <class F>
 auto DataManager::operation(F&& body) {
     reports_.clear();
+    fault_ = Fault::None;
+    error_.clear();
     auto result = body(open());
     tellPending();
     return result;
@@ -180,19 +302,24 @@ int DataManager::addProject(const ProjectRow& obj, const QString& projName) {
     return operation([&](bool ready) {
         int id = -1;
         if (ready) {
+            const QString what = QStringLiteral("adding a project");
+            const QString name = storableName(projName);
             StoreTransaction transaction(db_);
             if (!transaction.active()) {
-                logger(this, "adding a project failed: {0}", transaction.errorText());
+                failed(transaction.error(), what);
             } else if (statement(QStringLiteral("INSERT INTO project (modelId, json, name) VALUES (?, ?, ?)"),
-                                 {obj.modelId, text(obj.json), text(projName)}, QStringLiteral("adding a project"))) {
+                                 {obj.modelId, text(obj.json), text(name)}, what)) {
                 const qlonglong newId = query_->lastInsertId().toLongLong();
                 query_->finish();
-                if (!transaction.commit()) logger(this, "adding a project failed: {0}", transaction.errorText());
-                else id = int(newId);
+                // A row that does not read back goes with the transaction, rolled back.
+                if (readsBack(newId, obj.json, &name, what)) {
+                    if (transaction.commit()) id = int(newId);
+                    else failed(transaction.error(), what);
+                }
             }
         }
         if (id > 0) tell(Translator::noop("Save successfully."), false);
-        else tell(Translator::noop("fail to save!"), true);
+        else tellSaveFailed(Translator::noop("fail to save!"));
         return id;
     });
 }
@@ -201,21 +328,25 @@ bool DataManager::updateProject(const ProjectRow& obj, int id) {
     return operation([&](bool ready) {
         bool saved = false;
         if (ready) {
+            const QString what = QStringLiteral("saving project %1").arg(id);
             StoreTransaction transaction(db_);
             if (!transaction.active()) {
-                logger(this, "saving project {0} failed: {1}", id, transaction.errorText());
+                failed(transaction.error(), what);
             } else if (statement(QStringLiteral("UPDATE project SET json = ? WHERE projectId = ?"), {text(obj.json), id},
-                                 QStringLiteral("saving a project"))) {
+                                 what)) {
                 // Saying "saved" when no row took the text would lose the user's work unnoticed.
                 const int changed = query_->numRowsAffected();
                 query_->finish();
-                if (changed != 1) logger(this, "saving project {0} failed: {1} rows changed", id, changed);
-                else if (!transaction.commit()) logger(this, "saving project {0} failed: {1}", id, transaction.errorText());
-                else saved = true;
+                if (changed != 1) {
+                    failed(Fault::Refused, "{0} failed: {1} rows changed", what, changed);
+                } else if (readsBack(id, obj.json, nullptr, what)) {
+                    saved = transaction.commit();
+                    if (!saved) failed(transaction.error(), what);
+                }
             }
         }
         if (saved) tell(Translator::noop("Save successfully."), false);
-        else tell(Translator::noop("Fail to save!"), true);
+        else tellSaveFailed(Translator::noop("Fail to save!"));
         return saved;
     });
 }
@@ -223,17 +354,16 @@ bool DataManager::updateProject(const ProjectRow& obj, int id) {
 bool DataManager::deleteProject(int projectId) {
     return operation([&](bool ready) {
         if (!ready) return false;
+        const QString what = QStringLiteral("deleting project %1").arg(projectId);
         StoreTransaction transaction(db_);
         if (!transaction.active()) {
-            logger(this, "deleting project {0} failed: {1}", projectId, transaction.errorText());
+            failed(transaction.error(), what);
             return false;
         }
-        if (!statement(QStringLiteral("DELETE FROM project WHERE projectId = ?"), {projectId},
-                       QStringLiteral("deleting a project")))
-            return false;
+        if (!statement(QStringLiteral("DELETE FROM project WHERE projectId = ?"), {projectId}, what)) return false;
         query_->finish();
         if (transaction.commit()) return true;
-        logger(this, "deleting project {0} failed: {1}", projectId, transaction.errorText());
+        failed(transaction.error(), what);
         return false;
     });
 }
@@ -247,7 +377,7 @@ QList<ProjectRow> DataManager::getProjectByModelId(int modelId) {
             return rows;
         while (query_->next()) rows << rowOf(*query_);
         if (query_->lastError().isValid()) {
-            logger(this, "listing projects failed: {0}", query_->lastError().text());
+            failed(query_->lastError(), QStringLiteral("listing projects"));
             rows.clear();
         }
         query_->finish();
@@ -263,7 +393,7 @@ std::optional<ProjectRow> DataManager::getProjectByProjectId(int projectId) {
             return row;
         if (query_->next()) row = rowOf(*query_);
         else if (query_->lastError().isValid())
-            logger(this, "reading project {0} failed: {1}", projectId, query_->lastError().text());
+            failed(query_->lastError(), QStringLiteral("reading project %1").arg(projectId));
         query_->finish();
         return row;
     });
@@ -284,7 +414,7 @@ bool DataManager::haveProjectName(const QString& projName, int modelId, int proj
     return operation([&](bool ready) {
         if (!ready || !statement(QStringLiteral("SELECT projectId FROM project WHERE name = ? AND modelId = ? "
                                                 "ORDER BY projectId"),
-                                 {text(projName), modelId}, QStringLiteral("checking a name")))
+                                 {text(storableName(projName)), modelId}, QStringLiteral("checking a name")))
             return false;
         const bool taken = query_->next() && query_->value(0).toInt() != projId;
         query_->finish();

@@ -23,7 +23,7 @@ int primaryCode(const QSqlError& error) { return error.nativeErrorCode().toInt()
 StoreFile::Verdict StoreFile::fromError(const QString& what, int nativeCode, const QString& text) {
     const bool damaged = nativeCode == kSqliteCorrupt || nativeCode == kSqliteNotADb;
     return {damaged ? State::Damaged : State::Unavailable,
-            StringUtil::substitute("{0} failed ({1}): {2}", what, nativeCode, text)};
+            StringUtil::substitute("{0} failed ({1}): {2}", what, nativeCode, text), nativeCode};
 }
 
 StoreFile::Verdict StoreFile::inspect(const QSqlDatabase& db) {

@@ -19,6 +19,7 @@ public:
     struct Verdict {
         State state = State::Unavailable;
         QString reason;  // for the debug log
+        int code = 0;    // SQLite's primary result code of the failure, 0 without one
     };
 
     // Looks at the database behind an open connection without writing to it.

@@ -1,10 +1,8 @@
 #include "link/store/StoreTransaction.h"
 
-#include <QSqlError>
-
 StoreTransaction::StoreTransaction(QSqlDatabase db) : db_(std::move(db)) {
     active_ = db_.isOpen() && db_.transaction();
-    if (!active_) error_ = db_.lastError().text();
+    if (!active_) error_ = db_.lastError();
 }
 
 StoreTransaction::~StoreTransaction() {
@@ -17,7 +15,7 @@ bool StoreTransaction::commit() {
         active_ = false;
         return true;
     }
-    error_ = db_.lastError().text();
+    error_ = db_.lastError();
     db_.rollback();
     active_ = false;
     return false;

@@ -4,6 +4,7 @@
 // change behind. Never throws.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 class StoreTransaction final {
 public:
@@ -16,11 +17,12 @@ public:
     bool active() const { return active_; }
     // Makes the change durable; false (and the change is rolled back) when the commit fails.
     bool commit();
-    // The driver's text for the last failure of begin or commit.
-    QString errorText() const { return error_; }
+    // The driver's error, and its text, for the last failure of begin or commit.
+    const QSqlError& error() const { return error_; }
+    QString errorText() const { return error_.text(); }
 
 private:
     QSqlDatabase db_;
     bool active_ = false;
-    QString error_;
+    QSqlError error_;
 };

@@ -56,6 +56,9 @@ const QString kUnsaved = Translator::noop("Your program has not been saved. Do y
 const QString kAskDelete = Translator::noop("Are you sure to delete this project?");
 const QString kDeleteFailed = Translator::noop("Delete Failure!");
 const QString kUnreadable = Translator::noop("This project cannot be opened: its text is damaged.");
+const QString kTooDeep = Translator::noop(
+    "This program is nested too deeply to be saved. Move some blocks out of the innermost ones and save again.");
+const QString kSaveFailed = Translator::noop("fail to save!");
 const QString kNewProjectPrompt = Translator::noop("New Project");
 
 qreal u(qreal v) { return v * Globals::scale; }
@@ -72,7 +75,7 @@ bool bleSupported() {
 
 // Shows a report of the project store; once it is read, what the store has after it.
 void showStoreReport(const DataManager::Report& report) {
-    Notify::getInstance().showNotify(report.text, report.isWarning, [report] {
+    Notify::getInstance().showNotify(report.message(), report.isWarning, [report] {
         if (report.read) report.read();
         if (report.next) showStoreReport(*report.next);
     });
@@ -443,11 +446,24 @@ void CodingScreen::saveProject() {
     ProjectRow row;
     row.modelId = modelId_;
     row.json = runner_->projectText();
-    if (withStore([&](DataManager& store) { return store.haveProject(projectId_); }))
-        withStore([&](DataManager& store) { return store.updateProject(row, projectId_); });
-    else
-        projectId_ = withStore([&](DataManager& store) { return store.addProject(row, programObj()->objName); });
-    clearSaveNeed();
+    // What is stored must open again: a program nested deeper than the reader reads stays unsaved.
+    const JsonUtil::Parsed back = JsonUtil::parse(row.json);
+    if (!back.ok()) {
+        logger(this, "the project text does not read back: {0}", back.error.left(200));
+        Notify::getInstance().showNotify(back.tooDeep ? kTooDeep : kSaveFailed, true);
+        return;
+    }
+    bool saved = false;
+    if (withStore([&](DataManager& store) { return store.haveProject(projectId_); })) {
+        saved = withStore([&](DataManager& store) { return store.updateProject(row, projectId_); });
+    } else {
+        const int id = withStore([&](DataManager& store) { return store.addProject(row, programObj()->objName); });
+        // A failed first save keeps the project as it was, new or stored before.
+        saved = id > 0;
+        if (saved) projectId_ = id;
+    }
+    // The mark goes only with a success: a Back after a failed save still asks first.
+    if (saved) clearSaveNeed();
 }
 
 void CodingScreen::unlessUnsaved(const std::function<void()>& then) {

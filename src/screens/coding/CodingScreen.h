@@ -71,6 +71,8 @@ public:
     // text cannot be read.
     bool LoadProject(const QString& json);
     void InstallEmptyProject();
+    // Stores the program under the name field's name. The unsaved mark goes only when the store
+    // says it is saved; a program that would not open again is not stored at all.
     void saveProject();
 
     // The flows of the buttons, as a tap on them runs them.
