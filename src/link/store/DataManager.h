@@ -9,7 +9,8 @@
 // transaction, so a save that is cut off leaves the projects as they were before it. A file that
 // SQLite cannot read, or that belongs to another program, is never overwritten: it is moved aside
 // under a dated name, a fresh store takes its place and the user is told once. Reading never
-// writes.
+// writes. A store opened only to read (setReadOnly) never creates, converts or moves a file:
+// what it cannot read it leaves as it is and reports as not open.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -46,6 +47,9 @@ public:
     // private storage folder.
     static void setStorePath(const QString& file);
     static QString storePath();
+    // Opens the file only to read from the next use on, for commands that only read; closes the
+    // open store.
+    static void setReadOnly(bool readOnly);
 
     ~DataManager();
     DataManager(const DataManager&) = delete;
@@ -68,6 +72,8 @@ public:
 
     // Whether the file could be opened and made a store (false before first use).
     bool isOpen() const;
+    // Why the file could not be opened (for the log and the command-line tool); empty while open.
+    const QString& openFailure() const { return openFailure_; }
 
     // What the last operation has for the user, in the order to show it (each replaces the one
     // before in the dialog). Every operation starts the list afresh.
@@ -79,7 +85,8 @@ public:
 private:
     DataManager();
     bool open();
-    bool openFile(const QString& path);
+    bool openToRead(const QString& path);
+    bool openFile(const QString& path, bool readOnly = false);
     void configure();
     void closeConnection();
     // Prepares sql, binds values in order and runs it; a failure is logged with `what`.
@@ -101,6 +108,7 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<QSqlQuery> query_;  // the one statement, re-prepared for every operation
     bool opened_ = false;
+    QString openFailure_;
     std::shared_ptr<Notice> notice_;
     QList<Report> reports_;
 };
