@@ -33,6 +33,7 @@ private:
     // Skips white space and comments, as often as they follow each other.
     void skipSpace();
     bool fail(const QString& what);
+    static QString excerpt(const QString& text, qsizetype pos);
     void moveTo(qsizetype at) { in.skip(at - in.pos()); }
 
     ReadStream in;
