@@ -1,6 +1,7 @@
 // Random texts through the project reader: it may refuse a text but never crash or recurse
-// without bound; a refusal names one of its messages and ends with the whole text; a text it
-// takes writes out, formatted or not, as a text that reads back and writes the same again.
+// without bound; a refusal names one of its messages and ends with the whole of a short text or
+// a short excerpt of a long one; a text it takes writes out, formatted or not, as a text that
+// reads back and writes the same again.
 // The block-template splitter gets the same texts.
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed.ok()) {
         bool known = false;
         for (const char* m : kMessages) known = known || parsed.error.startsWith(QLatin1String(m));
-        if (!known || !parsed.error.endsWith(QLatin1String("] in ") + input) || !parsed.value.isNull())
-            __builtin_trap();
+        const qsizetype context = JsonUtil::kErrorContext;
+        const bool quoted = input.size() <= 2 * context ? parsed.error.endsWith(QLatin1String("] in ") + input)
+                                                        : parsed.error.contains(QLatin1String("] in ")) &&
+                                                              parsed.error.size() < 100 + 2 * context + 7;
+        if (!known || !quoted || !parsed.value.isNull()) __builtin_trap();
     } else if (keysWriteBack(parsed.value)) {
         const QString written = JsonUtil::stringify(parsed.value);
         const JsonUtil::Parsed again = JsonUtil::parse(written);

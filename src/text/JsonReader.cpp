@@ -1,5 +1,6 @@
 #include "text/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -84,8 +85,24 @@ bool JsonReader::read(JsonValue& out) {
     return readValue(out, 0);
 }
 
+// A text of any length is quoted short: the characters either side of the position, "..." where
+// it is cut, never half a surrogate pair.
+QString JsonReader::excerpt(const QString& text, qsizetype pos) {
+    constexpr qsizetype n = JsonUtil::kErrorContext;
+    if (text.size() <= 2 * n) return text;
+    qsizetype from = std::clamp<qsizetype>(pos - n, 0, text.size() - 2 * n);
+    qsizetype to = from + 2 * n;
+    if (from > 0 && text[from].isLowSurrogate()) ++from;
+    if (to < text.size() && text[to].isLowSurrogate()) ++to;
+    QString quoted = text.mid(from, to - from);
+    if (from > 0) quoted.prepend(QLatin1String("..."));
+    if (to < text.size()) quoted.append(QLatin1String("..."));
+    return quoted;
+}
+
 bool JsonReader::fail(const QString& what) {
-    message = what + QLatin1String(" [pos=") + QString::number(in.pos()) + QLatin1String("] in ") + in.text();
+    message = what + QLatin1String(" [pos=") + QString::number(in.pos()) + QLatin1String("] in ") +
+              excerpt(in.text(), in.pos());
     return false;
 }
 

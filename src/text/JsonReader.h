@@ -36,6 +36,7 @@ private:
     void skipSpace();
     bool fail(const QString& what);
     bool failTooDeep();
+    static QString excerpt(const QString& text, qsizetype pos);
     void moveTo(qsizetype at) { in.skip(at - in.pos()); }
 
     ReadStream in;

@@ -16,8 +16,10 @@
 // comments; trailing commas before "]" and "}"; hexadecimal numbers (0x1F); Infinity,
 // -Infinity and NaN; the text after the first complete value is ignored. A key met twice keeps
 // its first place and its last value. Malformed text gives an error message of the form
-// "<what> [pos=<n>] in <the whole text>"; so does nesting deeper than kMaxDepth lists and
-// objects, which keeps a hostile text from exhausting the stack.
+// "<what> [pos=<n>] in <text>"; so does nesting deeper than kMaxDepth lists and objects, which
+// keeps a hostile text from exhausting the stack. A text longer than 2 * kErrorContext
+// characters is quoted only that far around the position, with "..." where it is cut, so that
+// the message of a huge text stays short.
 
 #include <QString>
 
@@ -28,6 +30,8 @@ class JsonUtil {
 public:
     // Lists and objects may nest this deep; one level more is an error.
     static constexpr int kMaxDepth = 512;
+    // The characters of the text an error message quotes either side of its position.
+    static constexpr int kErrorContext = 40;
 
     // The text of a value. The app always formats; unformatted text has no line breaks or
     // tabs and separates both keys and list elements by ", ".

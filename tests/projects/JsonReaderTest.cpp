@@ -106,6 +106,32 @@ TEST(JsonReaderTest, MalformedTextsGiveTheirMessagePositionAndText) {
     }
 }
 
+TEST(JsonReaderTest, TheMessageOfALongTextQuotesOnlyAroundThePosition) {
+    const int n = JsonUtil::kErrorContext;
+    const auto repeat = [](int count, char c) { return QString(count, QLatin1Char(c)); };
+    const QString a = repeat(3 * n, 'a');
+    const QString pair = QString::fromUtf8("\U0001F600");  // two UTF-16 units
+    // The error is at the "@" each time; what comes before it is a list's first element.
+    const struct {
+        QString input;
+        QString quoted;
+    } cases[] = {
+        // Up to 2n characters the whole text; then 2n characters around the position.
+        {repeat(2 * n - 1, ' ') + "@", repeat(2 * n - 1, ' ') + "@"},
+        {"@" + a, "@" + a.left(2 * n - 1) + "..."},
+        {"[\"" + a + "\", @" + a, "..." + a.left(n - 3) + "\", @" + a.left(n - 1) + "..."},
+        {"[\"" + a + "\", @", "..." + a.left(2 * n - 4) + "\", @"},
+        // A cut never splits a surrogate pair: the half at the start goes, the one at the end stays.
+        {"[\"" + a + pair + repeat(n - 4, 'b') + "\", @" + a, "..." + repeat(n - 4, 'b') + "\", @" + a.left(n - 1) + "..."},
+        {"[\"" + a + "\", @" + repeat(n - 2, 'c') + pair + a, "..." + a.left(n - 3) + "\", @" + repeat(n - 2, 'c') + pair + "..."},
+    };
+    for (const auto& c : cases) {
+        const JsonUtil::Parsed p = JsonUtil::parse(c.input);
+        const qsizetype at = c.input.indexOf(QLatin1Char('@'));
+        EXPECT_EQ(p.error, QString("Bad character: @ [pos=%1] in %2").arg(at).arg(c.quoted)) << c.input.size();
+    }
+}
+
 TEST(JsonReaderTest, NestingDeeperThanTheLimitIsRefusedNotOverflowed) {
     const int limit = JsonUtil::kMaxDepth;
     const QString expected = QString("Nested deeper than %1 lists and objects [pos=%1] in ").arg(limit);
@@ -113,8 +139,7 @@ TEST(JsonReaderTest, NestingDeeperThanTheLimitIsRefusedNotOverflowed) {
     const QString brackets(100000, QLatin1Char('['));
     const JsonUtil::Parsed deep = JsonUtil::parse(brackets);
     ASSERT_FALSE(deep.ok());
-    EXPECT_TRUE(deep.error.startsWith(expected)) << deep.error.left(80).toStdString();
-    EXPECT_TRUE(deep.error.endsWith(brackets));
+    EXPECT_EQ(deep.error, expected + "..." + QString(2 * JsonUtil::kErrorContext, QLatin1Char('[')) + "...");
 
     QString objects;
     for (int i = 0; i < 100000; ++i) objects += "{\"a\":";

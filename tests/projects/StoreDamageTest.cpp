@@ -106,6 +106,52 @@ TEST_F(StoreDamageTest, AnUnreadableFileIsMovedAsideWholeAndAFreshStoreTakesItsP
     }
 }
 
+TEST_F(StoreDamageTest, AStoreOpenedOnlyToReadLeavesWhatItCannotReadWhereAndAsItIs) {
+    struct ReadWriteAgain {
+        ~ReadWriteAgain() { DataManager::setReadOnly(false); }
+    } readWriteAgain;
+    const QByteArray ours = ourStore();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } cases[] = {
+        {"a text file", "projects: none\n", "file is not a database"},
+        {"our store cut inside its header", ours.left(60), "malformed"},
+        {"another program's database",
+         databaseOf(dir_.path(), {"CREATE TABLE contacts (id INTEGER PRIMARY KEY, who TEXT)"}), "another program's"},
+        {"no file", {}, "there is no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString file = folder.filePath("Model.db");
+        if (!c.bytes.isEmpty()) writeAll(file, c.bytes);
+        DataManager::setStorePath(file);
+        DataManager::setReadOnly(true);
+
+        EXPECT_TRUE(store().getProjectByModelId(2).isEmpty());
+        EXPECT_FALSE(store().isOpen());
+        EXPECT_TRUE(store().openFailure().contains(c.why)) << store().openFailure().toStdString();
+        EXPECT_TRUE(told().isEmpty());
+        restart();
+        // Not moved, not changed, not made.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  c.bytes.isEmpty() ? QStringList() : QStringList{"Model.db"});
+        EXPECT_EQ(readAll(file), c.bytes);
+    }
+
+    // Our own store reads as it is, and its file does not change.
+    writeAll(path(), ours);
+    DataManager::setStorePath(path());
+    DataManager::setReadOnly(true);
+    EXPECT_EQ(store().getProjectByModelId(2).size(), 20);
+    EXPECT_TRUE(store().openFailure().isEmpty());
+    EXPECT_EQ(store().addProject(project(2, "{}"), "new"), -1);
+    restart();
+    EXPECT_EQ(readAll(path()), ours);
+}
+
 TEST_F(StoreDamageTest, AFileThatOnlyNeedsItsTablesIsKeptWhereItIs) {
     struct Case {
         const char* what;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariantList>
 #include <utility>
 
@@ -19,6 +20,7 @@ std::unique_ptr<DataManager> DataManager::instance_;
 
 namespace {
 QString g_storePath;
+bool g_readOnly = false;
 int g_connections = 0;
 
 // SQLite's primary result codes that say another connection holds the file.
@@ -72,6 +74,11 @@ void DataManager::setStorePath(const QString& file) {
     g_storePath = file;
 }
 
+void DataManager::setReadOnly(bool readOnly) {
+    releaseInstance();
+    g_readOnly = readOnly;
+}
+
 QString DataManager::storePath() {
     return g_storePath.isEmpty() ? QDir(Platform::privateStorageDir()).filePath(FILE_NAME) : g_storePath;
 }
@@ -120,12 +127,14 @@ bool DataManager::open() {
     openFault_ = fault_;
     openError_ = error_;
     // A store held by another program is not the user's to mend; any other is, and it is told once.
-    if (fault_ != Fault::InUse) notice_ = std::make_shared<Notice>(Notice{cannotOpenNotice(), folderContext()});
+    // A store opened only to read is the reader's to tell about (openFailure).
+    if (fault_ != Fault::InUse && !g_readOnly) notice_ = std::make_shared<Notice>(Notice{cannotOpenNotice(), folderContext()});
     return false;
 }
 
 bool DataManager::openStore() {
     const QString path = storePath();
+    if (g_readOnly) return openToRead(path);
     if (!openFile(path)) return false;
     StoreFile::Verdict verdict = StoreFile::inspect(db_);
     if (verdict.state == StoreFile::State::Damaged) {
@@ -133,6 +142,7 @@ bool DataManager::openStore() {
         QString error;
         const QString aside = StoreFile::moveAside(path, QDateTime::currentDateTime(), &error);
         if (aside.isEmpty()) {
+            openFailure_ = verdict.reason;
             failed(Fault::Unusable,
                    "the store {0} cannot be read ({1}) and could not be moved aside ({2}); it is left as it is", path,
                    verdict.reason, error);
@@ -145,6 +155,7 @@ bool DataManager::openStore() {
         verdict = StoreFile::inspect(db_);
     }
     if (verdict.state != StoreFile::State::Usable) {
+        openFailure_ = verdict.reason;
         failed(inUse(verdict.code) ? Fault::InUse : Fault::Unusable, "the store {0} is not used: {1}", path,
                verdict.reason);
         closeConnection();
@@ -157,11 +168,44 @@ bool DataManager::openStore() {
     return true;
 }
 
-bool DataManager::openFile(const QString& path) {
+// Nothing here may write: no journal mode, no tables, no file moved aside.
+bool DataManager::openToRead(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        openFailure_ = file.exists() ? QStringLiteral("it is not a file") : QStringLiteral("there is no such file");
+        // The reader tells its own caller (openFailure); no notice, no error of a store in use.
+        fault_ = Fault::Unusable;
+        logger(this, "the store {0} is not read: {1}", path, openFailure_);
+        return false;
+    }
+    if (!openFile(path, true)) return false;
+    const StoreFile::Verdict verdict = StoreFile::inspect(db_);
+    if (verdict.state == StoreFile::State::Usable) return true;
+    openFailure_ = verdict.reason;
+    fault_ = inUse(verdict.code) ? Fault::InUse : Fault::Unusable;
+    logger(this, "the store {0} is not read and left as it is: {1}", path, verdict.reason);
+    closeConnection();
+    return false;
+}
+
+bool DataManager::openFile(const QString& path, bool readOnly) {
     connectionName_ = QStringLiteral("projects-%1").arg(++g_connections);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path);
+    if (readOnly) {
+        // With no journal beside it the file holds every committed save: it is read as it stands,
+        // so that SQLite makes no journal files beside it either. A journal there (the app is
+        // running, or was cut off) is read with it.
+        QString options = QStringLiteral("QSQLITE_OPEN_READONLY");
+        if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-journal"))) {
+            options += QStringLiteral(";QSQLITE_OPEN_URI");
+            db_.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                                QStringLiteral("?immutable=1"));
+        }
+        db_.setConnectOptions(options);
+    }
     if (!db_.open()) {
+        openFailure_ = db_.lastError().text();
         failed(inUse(primaryCode(db_.lastError())) ? Fault::InUse : Fault::Unusable, "cannot open the store {0}: {1}",
                path, db_.lastError().text());
         closeConnection();

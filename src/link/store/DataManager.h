@@ -18,6 +18,8 @@
 // Names: SQLite keeps texts as UTF-8, so a surrogate without its partner and U+FFFE and U+FFFF
 // cannot be kept in the name column; they are stored as U+FFFD there, and a name is looked up the
 // same way. The project's text keeps its name exactly (the project writer escapes such codes).
+// A store opened only to read (setReadOnly) never creates, converts or moves a file: what it
+// cannot read it leaves as it is and reports as not open.
 
 #include <QList>
 #include <QSqlDatabase>
@@ -61,6 +63,9 @@ public:
     // private storage folder.
     static void setStorePath(const QString& file);
     static QString storePath();
+    // Opens the file only to read from the next use on, for commands that only read; closes the
+    // open store.
+    static void setReadOnly(bool readOnly);
 
     ~DataManager();
     DataManager(const DataManager&) = delete;
@@ -83,6 +88,8 @@ public:
 
     // Whether the file could be opened and made a store (false before first use).
     bool isOpen() const;
+    // Why the file could not be opened (for the log and the command-line tool); empty while open.
+    const QString& openFailure() const { return openFailure_; }
 
     // What the last operation has for the user, in the order to show it (each replaces the one
     // before in the dialog). Every operation starts the list afresh.
@@ -116,7 +123,8 @@ private:
     DataManager();
     bool open();
     bool openStore();
-    bool openFile(const QString& path);
+    bool openToRead(const QString& path);
+    bool openFile(const QString& path, bool readOnly = false);
     bool configure();
     void closeConnection();
     // Prepares sql, binds values in order and runs it; a failure is logged with `what`.
@@ -148,6 +156,7 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<QSqlQuery> query_;  // the one statement, re-prepared for every operation
     bool opened_ = false;
+    QString openFailure_;
     std::shared_ptr<Notice> notice_;
     QList<Report> reports_;
     Fault fault_ = Fault::None;
