@@ -1,6 +1,7 @@
 // How threads step: budget, yields, loops, waits, conditions and stops.
 #include "FrameGuard.h"
 #include "InterpreterFixture.h"
+#include "text/NumberText.h"
 
 namespace {
 
@@ -78,6 +79,42 @@ TEST_F(SteppingTest, WaitsCompleteWhenTheirTimeHasRunOut) {
             ++waited;
         }
         EXPECT_EQ(waited, c.framesOfWaiting) << c.secs;
+    }
+}
+
+TEST_F(SteppingTest, ForEachCountsFromOneToTheWholePartOfItsNumberAtMostTenMillionTimes) {
+    // A number source runs the body for 1, 2, ... up to its whole part, ten million at the most;
+    // a text reads as a number, and what is no number (or a Boolean) runs nothing.
+    const struct {
+        QVariant source;
+        double runs;
+    } cases[] = {
+        {"3", 3},           {"0", 0},          {"-2", 0},        {"2.7", 2},        {"-0.5", 0},
+        {"0.999", 0},       {"", 0},           {" 4 ", 4},       {"0x10", 16},      {"abc", 0},
+        {"NaN", 0},         {"-Infinity", 0},  {3.0, 3},         {2.5, 2},          {true, 0},
+        {QVariant(), 0},    {"Infinity", 1e7}, {"1e300", 1e7},   {"9999999.9", 9999999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NumberText::toText(c.source).toStdString() + " held as " +
+                     (c.source.isValid() ? c.source.typeName() : "nothing"));
+        program.deleteScripts();
+        program.clearVariables();
+        program.lookupOrCreateVar(QStringLiteral("i"))->value = QStringLiteral("untouched");
+        Block* loop = make(QStringLiteral("doForLoop"), {QStringLiteral("i"), c.source});
+        Block* sum = make(Specs::CHANGE_VAR, {QStringLiteral("sum")});
+        sum->setArg(1, readVar(QStringLiteral("i")));
+        loop->insertBlockSub1(sum);
+        sum->insertBlock(changeBy(this, "runs", 1));
+        script({loop, changeBy(this, "after", 1)});
+        play();
+        for (int i = 0; i < 5 && interp->threadCount() > 0; ++i) frame();
+        ASSERT_EQ(interp->threadCount(), 0);
+        EXPECT_EQ(var("runs").toDouble(), c.runs);
+        // Each pass sees the next whole number: the sum is that of 1 ... runs.
+        EXPECT_EQ(var("sum").toDouble(), c.runs * (c.runs + 1) / 2);
+        if (c.runs > 0) EXPECT_EQ(var("i"), QVariant(c.runs)) << "the last number stays";
+        else EXPECT_EQ(var("i"), QVariant(QStringLiteral("untouched")));
+        EXPECT_EQ(var("after").toDouble(), 1);
     }
 }
 
