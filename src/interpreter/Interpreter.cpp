@@ -1,5 +1,6 @@
 #include "interpreter/Interpreter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -309,9 +310,9 @@ void Interpreter::startTimer(double seconds) {
     Thread* t = activeThread_;
     double ms = std::trunc(1000.0 * seconds);
     if (!(ms > 0)) ms = 0;
-    if (ms > std::numeric_limits<qint32>::max()) ms = std::numeric_limits<qint32>::max();
-    // The wake-up time wraps like the clock's signed 32-bit count.
-    t->tmp = static_cast<qint32>(static_cast<quint32>(currentMSecs_) + static_cast<quint32>(ms));
+    // A wake-up time past the end of the clock's signed 32-bit count is held at its end: the
+    // wait then lasts until Stop instead of wrapping round into the past.
+    t->tmp = static_cast<qint32>(std::min(double(currentMSecs_) + ms, double(std::numeric_limits<qint32>::max())));
     t->firstTime = false;
     doYield();
 }

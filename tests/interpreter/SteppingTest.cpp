@@ -1,4 +1,6 @@
 // How threads step: budget, yields, loops, waits, conditions and stops.
+#include <limits>
+
 #include "FrameGuard.h"
 #include "InterpreterFixture.h"
 #include "text/NumberText.h"
@@ -79,6 +81,32 @@ TEST_F(SteppingTest, WaitsCompleteWhenTheirTimeHasRunOut) {
             ++waited;
         }
         EXPECT_EQ(waited, c.framesOfWaiting) << c.secs;
+    }
+}
+
+TEST_F(SteppingTest, AWaitTooLongForTheClockWaitsUntilStop) {
+    // The wake-up time is held in the clock's signed 32-bit count: past its end the wait lasts
+    // until the count's last millisecond, which no program reaches, rather than wrapping round
+    // into the past and ending at once.
+    const struct {
+        const char* secs;
+        qint32 start;
+    } cases[] = {{"2147483", 1000}, {"2147482", 2000000}, {"3000000", 1000}, {"1e12", 1000}, {"Infinity", 1000},
+                 {"1e300", -5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secs);
+        program.deleteScripts();
+        program.clearVariables();
+        now = c.start;
+        script({make(QStringLiteral("wait:elapsed:from:"), {QString::fromLatin1(c.secs)}), changeBy(this, "done", 1)});
+        play();
+        for (int i = 0; i < 20; ++i) frame(1000);
+        EXPECT_EQ(var("done").toDouble(), 0) << "still waiting after 20 s";
+        now = std::numeric_limits<qint32>::max() - 100;
+        frame(16);
+        EXPECT_EQ(var("done").toDouble(), 0) << "still waiting just before the clock's end";
+        runtime->stopAll();
+        EXPECT_EQ(interp->threadCount(), 0);
     }
 }
 
