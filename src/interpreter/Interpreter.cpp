@@ -436,33 +436,36 @@ void Interpreter::addControlPrims() {
 }
 
 QVariant Interpreter::forLoop(Block* b) {
+    // The loop's state: the variable, then the list it walks or, for a number, how many whole
+    // numbers it counts through (1, 2, ... up to the number's whole part, ten million at most).
     Thread* t = activeThread_;
     if (t->firstTime) {
         const QVariant name = arg(b, 0);
         if (name.typeId() != QMetaType::QString) return {};
         const QVariant source = arg(b, 1);
-        QVariantList list;
+        QVariant walked;
         if (source.typeId() == QMetaType::QVariantList) {
-            list = source.toList();
+            walked = source.toList();
         } else {
             const double n = source.typeId() == QMetaType::QString ? NumberText::toNumber(source.toString())
                              : NumberText::isNumber(source)        ? source.toDouble()
                                                                    : std::numeric_limits<double>::quiet_NaN();
-            if (!std::isnan(n)) {
-                const double whole = std::trunc(n);
-                for (double k = 1; k <= whole && k <= 1e7; ++k) list << k;
-            }
+            constexpr double kMostCounted = 1e7;
+            walked = std::isnan(n) || n < 1 ? 0.0 : std::min(std::trunc(n), kMostCounted);
         }
         Variable* v = varNamed(name.toString());
-        t->args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), QVariant(list)};
+        t->args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), walked};
         t->hasArgs = true;
         t->tmp = 0;
         t->firstTime = false;
     }
-    const QVariantList list = t->args.value(1).toList();
+    const QVariant walked = t->args.value(1);
+    const bool isList = walked.typeId() == QMetaType::QVariantList;
+    const qsizetype count = isList ? static_cast<const QVariantList*>(walked.constData())->size()
+                                   : static_cast<qsizetype>(walked.toDouble());
     auto* v = static_cast<Variable*>(t->args.value(0).value<void*>());
-    if (t->tmp < list.size()) {
-        if (v) v->value = list.at(t->tmp);
+    if (t->tmp < count) {
+        if (v) v->value = isList ? static_cast<const QVariantList*>(walked.constData())->at(t->tmp) : QVariant(double(t->tmp + 1));
         ++t->tmp;
         startCmdList(b->subStack1(), true);
     } else {
