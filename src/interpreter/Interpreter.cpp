@@ -460,12 +460,12 @@ QVariant Interpreter::forLoop(Block* b) {
         t->firstTime = false;
     }
     const QVariant walked = t->args.value(1);
-    const bool isList = walked.typeId() == QMetaType::QVariantList;
-    const qsizetype count = isList ? static_cast<const QVariantList*>(walked.constData())->size()
-                                   : static_cast<qsizetype>(walked.toDouble());
+    const auto* list = walked.typeId() == QMetaType::QVariantList ? static_cast<const QVariantList*>(walked.constData())
+                                                                   : nullptr;
+    const qsizetype count = list ? list->size() : static_cast<qsizetype>(walked.toDouble());
     auto* v = static_cast<Variable*>(t->args.value(0).value<void*>());
     if (t->tmp < count) {
-        if (v) v->value = isList ? static_cast<const QVariantList*>(walked.constData())->at(t->tmp) : QVariant(double(t->tmp + 1));
+        if (v) v->value = list ? list->at(t->tmp) : QVariant(double(t->tmp + 1));
         ++t->tmp;
         startCmdList(b->subStack1(), true);
     } else {
