@@ -186,7 +186,8 @@ TEST_F(CodingFlowsTest, BackWhileAProgramRunsStopsItAndSendsTheStopText) {
     EXPECT_EQ(writes.first(), PrimObjectFactor::forModel(Globals::tarvik)->stopCommand());
     stepSeconds(1);
     EXPECT_STREQ(app().activeScene()->metaObject()->className(), "FunMenu");
-    // what was on its way arrives, the stop text last; then the robot hears nothing more
+    // at most the rest of a text being written, then the stop text; then the robot hears
+    // nothing more
     ASSERT_FALSE(robot()->received().isEmpty());
     EXPECT_EQ(robot()->received().last(), PrimObjectFactor::forModel(Globals::tarvik)->stopCommand());
     robot()->clearLog();
