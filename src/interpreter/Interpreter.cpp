@@ -13,6 +13,7 @@
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
+#include "text/Translator.h"
 
 namespace {
 // Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
@@ -24,6 +25,9 @@ qint32 appMSecs() {
 }
 
 bool isOp(const Block* b, const char* op) { return b && b->op == QLatin1String(op); }
+
+const QString kCallsWithoutEnd =
+    Translator::noop("A script was stopped: a block you defined called itself too many times without finishing.");
 }  // namespace
 
 Interpreter::Interpreter(CodingApp* app, const QString& model)
@@ -194,6 +198,10 @@ void Interpreter::startCmdList(Block* first, bool loop, const QVariantList* argL
         if (loop) plainYield();
         return;
     }
+    if (t->depth() >= Thread::kMaxDepth) {
+        stopCallsWithoutEnd(t);
+        return;
+    }
     t->isLoop = loop;
     t->pushStateForBlock(first);
     if (argList) {
@@ -201,6 +209,14 @@ void Interpreter::startCmdList(Block* first, bool loop, const QVariantList* argL
         t->hasArgs = true;
     }
     evalCmd(first);
+}
+
+void Interpreter::stopCallsWithoutEnd(Thread* t) {
+    // Only this thread goes; the others run on. It leaves the list at the end of the pass.
+    t->hideRunFeedback();
+    t->stop();
+    if (warpThread_ == t) clearWarp();
+    if (app_) app_->scriptStopped(kCallsWithoutEnd);
 }
 
 // ---------------------------------------------------------------------------------------------

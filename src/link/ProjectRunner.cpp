@@ -123,3 +123,7 @@ void ProjectRunner::threadStarted() {
 void ProjectRunner::threadStoped() {
     if (onRunningChanged && !startPending_) onRunningChanged(false);
 }
+
+void ProjectRunner::scriptStopped(const QString& why) {
+    if (onMessage) onMessage(why);
+}

@@ -67,6 +67,8 @@ public:
 
     // Told when threads start (true) and when all have stopped (false): Play's enabled state.
     std::function<void(bool running)> onRunningChanged;
+    // Told when the interpreter stopped a script on its own: an English message for the user.
+    std::function<void(const QString& message)> onMessage;
 
     const QString& model() const { return model_; }
     ProgramObj& program() { return *program_; }
@@ -76,6 +78,7 @@ public:
     void sendData(const QString& text) override;
     void threadStarted() override;
     void threadStoped() override;
+    void scriptStopped(const QString& why) override;
 
 private:
     Controller* link() const;

@@ -3,6 +3,7 @@
 
 #include "FrameGuard.h"
 #include "InterpreterFixture.h"
+#include "interpreter/Thread.h"
 #include "text/NumberText.h"
 
 namespace {
@@ -256,6 +257,38 @@ TEST_F(SteppingTest, RecursiveProcedureStaysWithinTheFrameAndDeepNestingDoesNotO
     EXPECT_EQ(interp->threadCount(), 1);
     runtime->stopAll();
     EXPECT_EQ(interp->threadCount(), 0);
+}
+
+TEST_F(SteppingTest, ACallWithoutEndStopsItsOwnThreadAtTheDepthLimitAndSaysSo) {
+    // define recurse: change n by 1, recurse; beside it a script that waits, then counts.
+    for (bool warp : {false, true}) {
+        SCOPED_TRACE(warp ? "all at once" : "at the usual pace");
+        program.deleteScripts();
+        program.clearVariables();
+        app.stoppedWhy.clear();
+        auto* def = new Block(QStringLiteral("recurse"), QStringLiteral("p"), Specs::procedureColor, Specs::PROCEDURE_DEF);
+        def->warpProcFlag = warp;
+        auto* call = new Block(QStringLiteral("recurse"), QStringLiteral(" "), Specs::procedureColor, Specs::CALL);
+        def->insertBlock(changeBy(this, "n", 1));
+        def->bottomBlock()->insertBlock(call);
+        program.scripts << def;
+        Block* first = new Block(QStringLiteral("recurse"), QStringLiteral(" "), Specs::procedureColor, Specs::CALL);
+        script({first});
+        script({make(QStringLiteral("wait:elapsed:from:"), {QStringLiteral("1")}), changeBy(this, "other", 1)});
+        play();
+        for (int i = 0; i < 20 && app.stoppedWhy.isEmpty(); ++i) frame();
+        // One state is saved a call: the last call refused is the one past the limit.
+        EXPECT_EQ(var("n").toDouble(), double(Thread::kMaxDepth));
+        EXPECT_EQ(app.stoppedWhy, QStringList({"A script was stopped: a block you defined called itself too many times "
+                                               "without finishing."}));
+        EXPECT_EQ(interp->threadCount(), 1) << "the other script runs on";
+        for (Block* b : {def, call, first}) EXPECT_FALSE(b->runFeedback());
+        now += 1000;
+        frame();
+        EXPECT_EQ(var("other").toDouble(), 1);
+        EXPECT_EQ(interp->threadCount(), 0);
+        EXPECT_EQ(app.stoppedWhy.size(), 1);
+    }
 }
 
 TEST_F(SteppingTest, WarpProcedureRunsItsLoopWithoutGivingUpTheTurnUntilItsLimit) {

@@ -195,6 +195,23 @@ TEST_F(CodingFlowsTest, BackWhileAProgramRunsStopsItAndSendsTheStopText) {
     EXPECT_TRUE(robot()->received().isEmpty());
 }
 
+TEST_F(CodingFlowsTest, ACallWithoutEndIsStoppedAndTheScreenSaysWhy) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    ASSERT_TRUE(screen->LoadProject(R"({"objName": "again", "scripts": [
+        [40, 30, [["procDef", "again", [], [], false], ["call", "again"]]],
+        [40, 200, [["whenGreenFlag"], ["call", "again"]]]]})"));
+    // The frame's budget never runs out here, so the calls go on until the limit within one
+    // frame, however fast the machine.
+    screen->interp()->setBudgetClock([] { return qint32(0); });
+    tapButton("playBtn");
+    for (int i = 0; i < 5 && !Notify::getInstance().isShown(); ++i) step();
+    EXPECT_TRUE(messageShown("A script was stopped: a block you defined called itself too many times without finishing."));
+    EXPECT_TRUE(Notify::getInstance().isWarning());
+    EXPECT_EQ(screen->interp()->threadCount(), 0);
+    EXPECT_TRUE(screen->button("playBtn")->enabled());
+    answer(true);
+}
+
 TEST_F(CodingFlowsTest, ABlockThatRunsCanBeDraggedIntoTheBinWhileTheProgramGoesOn) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
     dragFromPalette(Specs::controlCategory, "doForever", below(hat()));

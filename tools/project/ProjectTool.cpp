@@ -333,6 +333,7 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
     {
         ProjectRunner runner(model, link.get());
         runner.setClock(ProjectRunner::steppedClock(kFrameMs));
+        runner.onMessage = [](const QString& message) { err(message); };
         QString error;
         if (!runner.load(text, &error)) {
             err(error);
