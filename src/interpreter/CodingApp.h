@@ -1,7 +1,8 @@
 #pragma once
 // What the interpreter needs of the screen (or tool) that runs it: a way to write a message to
-// the robot, and word that threads started or have all stopped (the coding screen disables and
-// enables its Play button). The coding screen and the headless project runner implement it.
+// the robot, word that threads started or have all stopped (the coding screen disables and
+// enables its Play button), and word of a script it had to stop on its own, for the user. The
+// coding screen and the headless project runner implement it.
 
 #include <QString>
 
@@ -13,4 +14,7 @@ public:
     virtual void sendData(const QString& text) = 0;
     virtual void threadStarted() {}
     virtual void threadStoped() {}
+    // The interpreter stopped one script on its own; `why` is an English message for the user,
+    // translated where it is shown.
+    virtual void scriptStopped(const QString& /*why*/) {}
 };

@@ -1,5 +1,6 @@
 #include "interpreter/Interpreter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
+#include "text/Translator.h"
 
 namespace {
 // Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
@@ -23,6 +25,9 @@ qint32 appMSecs() {
 }
 
 bool isOp(const Block* b, const char* op) { return b && b->op == QLatin1String(op); }
+
+const QString kCallsWithoutEnd =
+    Translator::noop("A script was stopped: a block you defined called itself too many times without finishing.");
 }  // namespace
 
 Interpreter::Interpreter(CodingApp* app, const QString& model)
@@ -193,6 +198,10 @@ void Interpreter::startCmdList(Block* first, bool loop, const QVariantList* argL
         if (loop) plainYield();
         return;
     }
+    if (t->depth() >= Thread::kMaxDepth) {
+        stopCallsWithoutEnd(t);
+        return;
+    }
     t->isLoop = loop;
     t->pushStateForBlock(first);
     if (argList) {
@@ -200,6 +209,14 @@ void Interpreter::startCmdList(Block* first, bool loop, const QVariantList* argL
         t->hasArgs = true;
     }
     evalCmd(first);
+}
+
+void Interpreter::stopCallsWithoutEnd(Thread* t) {
+    // Only this thread goes; the others run on. It leaves the list at the end of the pass.
+    t->hideRunFeedback();
+    t->stop();
+    if (warpThread_ == t) clearWarp();
+    if (app_) app_->scriptStopped(kCallsWithoutEnd);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -309,9 +326,9 @@ void Interpreter::startTimer(double seconds) {
     Thread* t = activeThread_;
     double ms = std::trunc(1000.0 * seconds);
     if (!(ms > 0)) ms = 0;
-    if (ms > std::numeric_limits<qint32>::max()) ms = std::numeric_limits<qint32>::max();
-    // The wake-up time wraps like the clock's signed 32-bit count.
-    t->tmp = static_cast<qint32>(static_cast<quint32>(currentMSecs_) + static_cast<quint32>(ms));
+    // A wake-up time past the end of the clock's signed 32-bit count is held at its end: the
+    // wait then lasts until Stop instead of wrapping round into the past.
+    t->tmp = static_cast<qint32>(std::min(double(currentMSecs_) + ms, double(std::numeric_limits<qint32>::max())));
     t->firstTime = false;
     doYield();
 }
@@ -435,33 +452,36 @@ void Interpreter::addControlPrims() {
 }
 
 QVariant Interpreter::forLoop(Block* b) {
+    // The loop's state: the variable, then the list it walks or, for a number, how many whole
+    // numbers it counts through (1, 2, ... up to the number's whole part, ten million at most).
     Thread* t = activeThread_;
     if (t->firstTime) {
         const QVariant name = arg(b, 0);
         if (name.typeId() != QMetaType::QString) return {};
         const QVariant source = arg(b, 1);
-        QVariantList list;
+        QVariant walked;
         if (source.typeId() == QMetaType::QVariantList) {
-            list = source.toList();
+            walked = source.toList();
         } else {
             const double n = source.typeId() == QMetaType::QString ? NumberText::toNumber(source.toString())
                              : NumberText::isNumber(source)        ? source.toDouble()
                                                                    : std::numeric_limits<double>::quiet_NaN();
-            if (!std::isnan(n)) {
-                const double whole = std::trunc(n);
-                for (double k = 1; k <= whole && k <= 1e7; ++k) list << k;
-            }
+            constexpr double kMostCounted = 1e7;
+            walked = std::isnan(n) || n < 1 ? 0.0 : std::min(std::trunc(n), kMostCounted);
         }
         Variable* v = varNamed(name.toString());
-        t->args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), QVariant(list)};
+        t->args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), walked};
         t->hasArgs = true;
         t->tmp = 0;
         t->firstTime = false;
     }
-    const QVariantList list = t->args.value(1).toList();
+    const QVariant walked = t->args.value(1);
+    const auto* list = walked.typeId() == QMetaType::QVariantList ? static_cast<const QVariantList*>(walked.constData())
+                                                                   : nullptr;
+    const qsizetype count = list ? list->size() : static_cast<qsizetype>(walked.toDouble());
     auto* v = static_cast<Variable*>(t->args.value(0).value<void*>());
-    if (t->tmp < list.size()) {
-        if (v) v->value = list.at(t->tmp);
+    if (t->tmp < count) {
+        if (v) v->value = list ? list->at(t->tmp) : QVariant(double(t->tmp + 1));
         ++t->tmp;
         startCmdList(b->subStack1(), true);
     } else {

@@ -86,7 +86,9 @@ public:
     void requestRedraw() { redraw_ = true; }
     void startTimer(double seconds);
     bool checkTimer();
-    // Runs an inner stack from the active thread: as a loop body, with argument values.
+    // Runs an inner stack from the active thread: as a loop body, with argument values. A
+    // thread that would go deeper than Thread::kMaxDepth is stopped instead (a procedure calling
+    // itself without end) and the app is told.
     void startCmdList(Block* first, bool isLoop = false, const QVariantList* argList = nullptr);
 
     BlockExecuteManager* blockExecuteMan() const { return blockExecuteMan_.get(); }
@@ -95,6 +97,7 @@ public:
 
 private:
     void stepActiveThread();
+    void stopCallsWithoutEnd(Thread* t);
     void bindOp(Block* b);
     bool checkBlockingArgs(Block* b);
     void clearWarp();

@@ -28,6 +28,12 @@ bool Thread::popState() {
     return true;
 }
 
+void Thread::hideRunFeedback() const {
+    if (block) block->hideRunFeedback();
+    for (const Frame& f : stack_)
+        if (f.block) f.block->hideRunFeedback();
+}
+
 void Thread::stop() {
     block = nullptr;
     stack_.clear();

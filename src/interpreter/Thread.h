@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <QVariantList>
+#include <cstddef>
 #include <vector>
 
 class Block;
@@ -20,6 +21,15 @@ public:
         QVariantList args;
         bool hasArgs = false;
     };
+
+    // The most saved states a thread may hold; the interpreter stops a thread that would go
+    // deeper. Only a procedure that calls itself gets near it: the project reader refuses
+    // nesting beyond 512 levels, and one state is saved a level. A procedure that calls itself
+    // at its end to go on for ever saves a state each round; a round that drives the robot
+    // takes a tenth of a second at least, so the limit is some three hours of such a program,
+    // while a call without end reaches it within a frame or two, holding about ten megabytes
+    // (a block without inputs; the values of inputs come on top).
+    static constexpr std::size_t kMaxDepth = 100000;
 
     Thread(Block* hat, ProgramObj* program);
 
@@ -39,6 +49,10 @@ public:
     bool popState();
     // No current block, no saved states.
     void stop();
+    // How many states are saved.
+    std::size_t depth() const { return stack_.size(); }
+    // Takes the run highlight off the current block and the blocks of the saved states.
+    void hideRunFeedback() const;
     // Whether one of the six innermost saved states is this call or a call of that definition.
     bool isRecursiveCall(const Block* callBlock, const Block* procHat) const;
     // Leaves the innermost procedure call: drops the states above it; false when in none.

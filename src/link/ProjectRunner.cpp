@@ -87,7 +87,12 @@ bool ProjectRunner::play() {
 void ProjectRunner::stop() {
     runtime_->stopAll();
     startPending_ = false;
-    if (commands_) sendData(commands_->stopCommand());
+    Controller* c = link();
+    if (!c) return;
+    // The robot must not first carry out what the stopped threads asked for: their texts still
+    // waiting go, and the stop command is the next text the robot hears.
+    c->dropQueued(this);
+    if (commands_) c->writeNext(commands_->stopCommand(), this);
 }
 
 void ProjectRunner::step() {
@@ -95,6 +100,8 @@ void ProjectRunner::step() {
     if (FrameClock::shared().now() > playedAt_) startPending_ = false;
     if (!GlobalState::bleIsConnect) {
         runtime_->stopAll();
+        // Nothing the lost program asked for may reach the robot later.
+        if (Controller* c = link()) c->dropQueued(this);
         return;
     }
     runtime_->stepRuntime();
@@ -106,7 +113,7 @@ bool ProjectRunner::running() const { return startPending_ || interp_->threadCou
 Controller* ProjectRunner::link() const { return link_; }
 
 void ProjectRunner::sendData(const QString& text) {
-    if (Controller* c = link()) c->writeCharacteristic(text);
+    if (Controller* c = link()) c->writeCharacteristic(text, this);
 }
 
 void ProjectRunner::threadStarted() {
@@ -115,4 +122,8 @@ void ProjectRunner::threadStarted() {
 
 void ProjectRunner::threadStoped() {
     if (onRunningChanged && !startPending_) onRunningChanged(false);
+}
+
+void ProjectRunner::scriptStopped(const QString& why) {
+    if (onMessage) onMessage(why);
 }

@@ -7,7 +7,8 @@
 //
 // Play: the link's receive buffer is cleared, every block's request state reset, the model's
 // run-start command written and the green-flag scripts started (they begin at the next frame).
-// The per-frame step stops everything while the link is down, and once no thread is left.
+// The per-frame step stops everything while the link is down (the program's texts still waiting
+// on the link are dropped), and once no thread is left.
 //
 // Who owns the blocks: by default the runner (it deletes them with itself and on every load);
 // the coding screen passes ScriptOwner::Canvas, its canvas holding the scripts shown.
@@ -56,7 +57,8 @@ public:
 
     // Play; false (nothing runs) while the link is down.
     bool play();
-    // Stop: stops everything and writes the model's stop command.
+    // Stop: stops everything, drops the program's texts that wait on the link and writes the
+    // model's stop command next.
     void stop();
     // The coding screen's per-frame work, after the frame clock has moved on.
     void step();
@@ -65,6 +67,8 @@ public:
 
     // Told when threads start (true) and when all have stopped (false): Play's enabled state.
     std::function<void(bool running)> onRunningChanged;
+    // Told when the interpreter stopped a script on its own: an English message for the user.
+    std::function<void(const QString& message)> onMessage;
 
     const QString& model() const { return model_; }
     ProgramObj& program() { return *program_; }
@@ -74,6 +78,7 @@ public:
     void sendData(const QString& text) override;
     void threadStarted() override;
     void threadStoped() override;
+    void scriptStopped(const QString& why) override;
 
 private:
     Controller* link() const;

@@ -184,3 +184,80 @@ TEST_F(LinkTest, ARefusedWriteIsNotRetried) {
     stepSeconds(0.5);
     EXPECT_EQ(central->writes.size(), 2);
 }
+
+TEST_F(LinkTest, AnOwnerDropsItsWaitingTextsAndATextWrittenNextJumpsTheQueueWithoutCuttingOne) {
+    const int mine = 0, other = 0;
+    const QString a = QString(20, 'a'), b = QString(17, 'b');
+    enum Op { Write, Next, Drop };
+    struct Step {
+        Op op;
+        QString text;
+        const void* owner;
+    };
+    const struct {
+        const char* what;
+        QList<Step> queued;  // given together
+        int frames;          // before the second steps
+        QList<Step> then;
+        QList<QByteArray> wire;
+    } cases[] = {
+        {"nothing written yet",
+         {{Write, a, &mine}, {Write, b, &other}, {Write, "c", &mine}},
+         0,
+         {{Drop, {}, &mine}, {Next, "S", &mine}},
+         {"S", QByteArray(16, 'b'), "b"}},
+        {"a text of the owner half written finishes",
+         {{Write, a, &mine}, {Write, b, &other}, {Write, "c", &mine}},
+         1,
+         {{Drop, {}, &mine}, {Next, "S", &mine}},
+         {QByteArray(16, 'a'), "aaaa", "S", QByteArray(16, 'b'), "b"}},
+        {"a text of another half written finishes",
+         {{Write, a, &mine}, {Write, b, &other}, {Write, "c", &mine}},
+         9,
+         {{Drop, {}, &mine}, {Next, "S", &mine}},
+         {QByteArray(16, 'a'), "aaaa", QByteArray(16, 'b'), "b", "S"}},
+        {"texts written next keep their order",
+         {{Write, a, &mine}},
+         0,
+         {{Next, "S1", &mine}, {Next, "S2", &other}},
+         {"S1", "S2", QByteArray(16, 'a'), "aaaa"}},
+        {"a drop alone lets the others move up",
+         {{Write, a, &mine}, {Write, b, &other}},
+         0,
+         {{Drop, {}, &mine}},
+         {QByteArray(16, 'b'), "b"}},
+        {"a drop of an owner with nothing waiting changes nothing",
+         {{Write, a, &other}, {Write, "c", nullptr}},
+         0,
+         {{Drop, {}, &mine}},
+         {QByteArray(16, 'a'), "aaaa", "c"}},
+    };
+    connectDevice(kHc);
+    auto run = [this](const QList<Step>& steps) {
+        for (const Step& s : steps) {
+            if (s.op == Write) link->writeCharacteristic(s.text, s.owner);
+            else if (s.op == Next) link->writeNext(s.text, s.owner);
+            else link->dropQueued(s.owner);
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        central->writes.clear();
+        const qint64 start = FrameClock::shared().now();
+        run(c.queued);
+        step(c.frames);
+        run(c.then);
+        stepSeconds(1);
+        EXPECT_EQ(bytesOf(central->writes), c.wire);
+        EXPECT_EQ(link->pendingChunks(), 0);
+        // The pace holds across the change: the first chunk in the next frame, each other one
+        // in the first frame at least 60 ms after the one before it.
+        ASSERT_FALSE(central->writes.isEmpty());
+        EXPECT_EQ(central->writes[0].at - start, 16);
+        for (int i = 1; i < central->writes.size(); ++i) {
+            const qint64 gap = central->writes[i].at - central->writes[i - 1].at;
+            EXPECT_GE(gap, 48) << "chunk " << i;
+            EXPECT_LE(gap, 64) << "chunk " << i << ": no time is left empty";
+        }
+    }
+}

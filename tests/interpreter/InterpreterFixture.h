@@ -29,7 +29,9 @@ public:
     void sendData(const QString& text) override { sent << text; }
     void threadStarted() override { ++started; }
     void threadStoped() override { ++stopped; }
+    void scriptStopped(const QString& why) override { stoppedWhy << why; }
     QStringList sent;
+    QStringList stoppedWhy;
     int started = 0;
     int stopped = 0;
 };

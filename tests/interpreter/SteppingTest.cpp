@@ -1,6 +1,10 @@
 // How threads step: budget, yields, loops, waits, conditions and stops.
+#include <limits>
+
 #include "FrameGuard.h"
 #include "InterpreterFixture.h"
+#include "interpreter/Thread.h"
+#include "text/NumberText.h"
 
 namespace {
 
@@ -78,6 +82,68 @@ TEST_F(SteppingTest, WaitsCompleteWhenTheirTimeHasRunOut) {
             ++waited;
         }
         EXPECT_EQ(waited, c.framesOfWaiting) << c.secs;
+    }
+}
+
+TEST_F(SteppingTest, AWaitTooLongForTheClockWaitsUntilStop) {
+    // The wake-up time is held in the clock's signed 32-bit count: past its end the wait lasts
+    // until the count's last millisecond, which no program reaches, rather than wrapping round
+    // into the past and ending at once.
+    const struct {
+        const char* secs;
+        qint32 start;
+    } cases[] = {{"2147483", 1000}, {"2147482", 2000000}, {"3000000", 1000}, {"1e12", 1000}, {"Infinity", 1000},
+                 {"1e300", -5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secs);
+        program.deleteScripts();
+        program.clearVariables();
+        now = c.start;
+        script({make(QStringLiteral("wait:elapsed:from:"), {QString::fromLatin1(c.secs)}), changeBy(this, "done", 1)});
+        play();
+        for (int i = 0; i < 20; ++i) frame(1000);
+        EXPECT_EQ(var("done").toDouble(), 0) << "still waiting after 20 s";
+        now = std::numeric_limits<qint32>::max() - 100;
+        frame(16);
+        EXPECT_EQ(var("done").toDouble(), 0) << "still waiting just before the clock's end";
+        runtime->stopAll();
+        EXPECT_EQ(interp->threadCount(), 0);
+    }
+}
+
+TEST_F(SteppingTest, ForEachCountsFromOneToTheWholePartOfItsNumberAtMostTenMillionTimes) {
+    // A number source runs the body for 1, 2, ... up to its whole part, ten million at the most;
+    // a text reads as a number, and what is no number (or a Boolean) runs nothing.
+    const struct {
+        QVariant source;
+        double runs;
+    } cases[] = {
+        {"3", 3},           {"0", 0},          {"-2", 0},        {"2.7", 2},        {"-0.5", 0},
+        {"0.999", 0},       {"", 0},           {" 4 ", 4},       {"0x10", 16},      {"abc", 0},
+        {"NaN", 0},         {"-Infinity", 0},  {3.0, 3},         {2.5, 2},          {true, 0},
+        {QVariant(), 0},    {"Infinity", 1e7}, {"1e300", 1e7},   {"9999999.9", 9999999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(NumberText::toText(c.source).toStdString() + " held as " +
+                     (c.source.isValid() ? c.source.typeName() : "nothing"));
+        program.deleteScripts();
+        program.clearVariables();
+        program.lookupOrCreateVar(QStringLiteral("i"))->value = QStringLiteral("untouched");
+        Block* loop = make(QStringLiteral("doForLoop"), {QStringLiteral("i"), c.source});
+        Block* sum = make(Specs::CHANGE_VAR, {QStringLiteral("sum")});
+        sum->setArg(1, readVar(QStringLiteral("i")));
+        loop->insertBlockSub1(sum);
+        sum->insertBlock(changeBy(this, "runs", 1));
+        script({loop, changeBy(this, "after", 1)});
+        play();
+        for (int i = 0; i < 5 && interp->threadCount() > 0; ++i) frame();
+        ASSERT_EQ(interp->threadCount(), 0);
+        EXPECT_EQ(var("runs").toDouble(), c.runs);
+        // Each pass sees the next whole number: the sum is that of 1 ... runs.
+        EXPECT_EQ(var("sum").toDouble(), c.runs * (c.runs + 1) / 2);
+        if (c.runs > 0) EXPECT_EQ(var("i"), QVariant(c.runs)) << "the last number stays";
+        else EXPECT_EQ(var("i"), QVariant(QStringLiteral("untouched")));
+        EXPECT_EQ(var("after").toDouble(), 1);
     }
 }
 
@@ -191,6 +257,38 @@ TEST_F(SteppingTest, RecursiveProcedureStaysWithinTheFrameAndDeepNestingDoesNotO
     EXPECT_EQ(interp->threadCount(), 1);
     runtime->stopAll();
     EXPECT_EQ(interp->threadCount(), 0);
+}
+
+TEST_F(SteppingTest, ACallWithoutEndStopsItsOwnThreadAtTheDepthLimitAndSaysSo) {
+    // define recurse: change n by 1, recurse; beside it a script that waits, then counts.
+    for (bool warp : {false, true}) {
+        SCOPED_TRACE(warp ? "all at once" : "at the usual pace");
+        program.deleteScripts();
+        program.clearVariables();
+        app.stoppedWhy.clear();
+        auto* def = new Block(QStringLiteral("recurse"), QStringLiteral("p"), Specs::procedureColor, Specs::PROCEDURE_DEF);
+        def->warpProcFlag = warp;
+        auto* call = new Block(QStringLiteral("recurse"), QStringLiteral(" "), Specs::procedureColor, Specs::CALL);
+        def->insertBlock(changeBy(this, "n", 1));
+        def->bottomBlock()->insertBlock(call);
+        program.scripts << def;
+        Block* first = new Block(QStringLiteral("recurse"), QStringLiteral(" "), Specs::procedureColor, Specs::CALL);
+        script({first});
+        script({make(QStringLiteral("wait:elapsed:from:"), {QStringLiteral("1")}), changeBy(this, "other", 1)});
+        play();
+        for (int i = 0; i < 20 && app.stoppedWhy.isEmpty(); ++i) frame();
+        // One state is saved a call: the last call refused is the one past the limit.
+        EXPECT_EQ(var("n").toDouble(), double(Thread::kMaxDepth));
+        EXPECT_EQ(app.stoppedWhy, QStringList({"A script was stopped: a block you defined called itself too many times "
+                                               "without finishing."}));
+        EXPECT_EQ(interp->threadCount(), 1) << "the other script runs on";
+        for (Block* b : {def, call, first}) EXPECT_FALSE(b->runFeedback());
+        now += 1000;
+        frame();
+        EXPECT_EQ(var("other").toDouble(), 1);
+        EXPECT_EQ(interp->threadCount(), 0);
+        EXPECT_EQ(app.stoppedWhy.size(), 1);
+    }
 }
 
 TEST_F(SteppingTest, WarpProcedureRunsItsLoopWithoutGivingUpTheTurnUntilItsLimit) {

@@ -230,12 +230,30 @@ TEST_F(CodingFlowsTest, BackWhileAProgramRunsStopsItAndSendsTheStopText) {
     EXPECT_EQ(writes.first(), PrimObjectFactor::forModel(Globals::tarvik)->stopCommand());
     stepSeconds(1);
     EXPECT_STREQ(app().activeScene()->metaObject()->className(), "FunMenu");
-    // what was on its way arrives, the stop text last; then the robot hears nothing more
+    // at most the rest of a text being written, then the stop text; then the robot hears
+    // nothing more
     ASSERT_FALSE(robot()->received().isEmpty());
     EXPECT_EQ(robot()->received().last(), PrimObjectFactor::forModel(Globals::tarvik)->stopCommand());
     robot()->clearLog();
     stepSeconds(1);
     EXPECT_TRUE(robot()->received().isEmpty());
+}
+
+TEST_F(CodingFlowsTest, ACallWithoutEndIsStoppedAndTheScreenSaysWhy) {
+    ASSERT_NE(open(Globals::tarvik), nullptr);
+    ASSERT_TRUE(screen->LoadProject(R"({"objName": "again", "scripts": [
+        [40, 30, [["procDef", "again", [], [], false], ["call", "again"]]],
+        [40, 200, [["whenGreenFlag"], ["call", "again"]]]]})"));
+    // The frame's budget never runs out here, so the calls go on until the limit within one
+    // frame, however fast the machine.
+    screen->interp()->setBudgetClock([] { return qint32(0); });
+    tapButton("playBtn");
+    for (int i = 0; i < 5 && !Notify::getInstance().isShown(); ++i) step();
+    EXPECT_TRUE(messageShown("A script was stopped: a block you defined called itself too many times without finishing."));
+    EXPECT_TRUE(Notify::getInstance().isWarning());
+    EXPECT_EQ(screen->interp()->threadCount(), 0);
+    EXPECT_TRUE(screen->button("playBtn")->enabled());
+    answer(true);
 }
 
 TEST_F(CodingFlowsTest, ABlockThatRunsCanBeDraggedIntoTheBinWhileTheProgramGoesOn) {

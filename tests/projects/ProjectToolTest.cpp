@@ -205,6 +205,19 @@ TEST_F(ProjectToolTest, RunStopsAForeverProgramAtTheMinutesGiven) {
     EXPECT_EQ(sent.last(), "> {CLEAR[0]}");  // the Stop button's command ends the run
 }
 
+TEST_F(ProjectToolTest, RunStopsACallWithoutEndAndSaysSoOnStderr) {
+    // define again: again; and a green flag that calls it, beside one that drives once.
+    const QString text = QStringLiteral(R"({"objName": "again", "scripts": [
+        [40, 30, [["procDef", "again", [], [], false], ["call", "again"]]],
+        [40, 200, [["whenGreenFlag"], ["call", "again"]]],
+        [40, 400, [["whenGreenFlag"], ["stopMove"]]]]})");
+    const QString path = file("again.json", text);
+    const ToolResult r = tool({"run", path, "--model", "Tarvik", "--minutes", "5"});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, path + ": A script was stopped: a block you defined called itself too many times without finishing.\n");
+    EXPECT_TRUE(r.out.contains(R"("N":1,"D1":0,"D2":0,"D3":0})")) << "the other script ran: " << r.out.toStdString();
+}
+
 TEST_F(ProjectToolTest, ExportWritesADamagedStoredTextAsItIsUnderItsRowName) {
     DataManager::setStorePath(dir.filePath("Model.db"));
     ASSERT_GT(DataManager::getInstance().addProject(ProjectRow{-1, 2, "{\"objName\": \"half", {}}, "half saved"), 0);

@@ -90,3 +90,43 @@ TEST_F(VirtualRobotRemoteTest, AModePressedRightAfterAThresholdJumpIsNotHeldUpBe
     ASSERT_GE(heard, 0);
     EXPECT_LT(heard - pressed, 300) << "milliseconds from the press to the robot";
 }
+
+// A drive, then the two mode buttons tapped by turns faster than the link writes, so that
+// their commands pile up on the link, then the stop button: the robot hears at most the command
+// being written, then the stop, and nothing of what waited.
+class RemoteStopTest : public VirtualRobotRemoteTest {
+protected:
+    void stopIsHeardNext(const QString& model, const QString& stop) {
+        auto* screen = openConnected<RemoteScreen>(model);
+        ASSERT_NE(screen, nullptr);
+        robot->clearLog();
+        pressKnob(screen);
+        moveKnob(QPointF(0, -100), 7, 16);
+        releaseKnob();
+        for (int i = 0; i < 20; ++i) {
+            tapButton(screen, i % 2 ? "avoidBtn" : "trackingBtn");
+            step();
+        }
+        ASSERT_GT(Globals::bleControl->pendingChunks(), 10);
+        const int heardBefore = int(robot->received().size());
+        const qint64 pressed = FrameClock::shared().now();
+        tapButton(screen, "stopBtn");
+        qint64 heard = -1;
+        for (int i = 0; i < 300 && heard < 0; ++i) {
+            step();
+            if (robot->received().contains(stop)) heard = FrameClock::shared().now() - pressed;
+        }
+        stepSeconds(1);
+        const QStringList after = robot->received().mid(heardBefore);
+        const qsizetype stopAt = after.indexOf(stop);
+        EXPECT_GE(stopAt, 0);
+        EXPECT_LE(stopAt, 1) << after.join(' ').toStdString();
+        EXPECT_EQ(after.size(), stopAt + 1) << "nothing comes after the stop: " << after.join(' ').toStdString();
+        ASSERT_GE(heard, 0);
+        EXPECT_LE(heard, 3 * Controller::chunkSpacingMs + 32) << "milliseconds from the press to the robot";
+    }
+};
+
+TEST_F(RemoteStopTest, TheTarvikStopButtonIsHeardNext) { stopIsHeardNext(Globals::tarvik, R"({"N":5})"); }
+
+TEST_F(RemoteStopTest, TheQuilletStopButtonIsHeardNext) { stopIsHeardNext(Globals::Quillet, R"({"N":100})"); }

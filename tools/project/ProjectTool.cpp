@@ -452,6 +452,7 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
         const RunClock time(kFrameMs);
         runner.setClock(time.programClock());
         runner.interpreter().setBudgetClock(time.workClock());
+        runner.onMessage = [file](const QString& message) { err(QStringLiteral("%1: %2").arg(file, message)); };
         QString error;
         const bool loaded = runner.load(text, &error);
         text.clear();

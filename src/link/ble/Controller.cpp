@@ -310,7 +310,11 @@ void Controller::disable() {
     central_->disconnectDevice(device);
 }
 
-void Controller::writeCharacteristic(const QString& str) {
+void Controller::writeCharacteristic(const QString& str, Owner owner) { queueText(str, owner, false); }
+
+void Controller::writeNext(const QString& str, Owner owner) { queueText(str, owner, true); }
+
+void Controller::queueText(const QString& str, Owner owner, bool urgent) {
     Q_EMIT writeRequested(str);
     if (!isSetup || !active_.isValid() || str.isEmpty()) return;
     Q_EMIT textSent(str);
@@ -320,14 +324,61 @@ void Controller::writeCharacteristic(const QString& str) {
         chunkCall_ = 0;
         chunks_.clear();
     }
-    // Chunk i is due 60 ms x i after the first one; a text given while others wait starts 60 ms
-    // after their last chunk. Due times are kept, not gaps, so rounding to frames never adds up.
-    qint64 due = chunks_.empty() ? clock.now() : std::max(clock.now(), chunks_.back().due + chunkSpacingMs);
-    for (const QString& chunk : splitIntoChunks(str, chunkLength)) {
-        chunks_.push_back({splitIntoPackets(chunk, maxWriteBytes), due});
-        due += chunkSpacingMs;
+    const qint64 now = clock.now();
+    const std::size_t place = urgent ? urgentPlace() : chunks_.size();
+    const QStringList pieces = splitIntoChunks(str, chunkLength);
+    if (place == chunks_.size()) {
+        // Chunk i is due 60 ms x i after the first one; a text given while others wait starts
+        // 60 ms after their last chunk. Due times are kept, not gaps, so rounding to frames
+        // never adds up.
+        qint64 due = chunks_.empty() ? now : std::max(now, chunks_.back().due + chunkSpacingMs);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            chunks_.push_back({splitIntoPackets(pieces[i], maxWriteBytes), due, now, owner, i == 0, urgent});
+            due += chunkSpacingMs;
+        }
+    } else {
+        const qint64 frontDue = chunks_.front().due;
+        auto at = chunks_.begin() + std::ptrdiff_t(place);
+        for (qsizetype i = 0; i < pieces.size(); ++i, ++at)
+            at = chunks_.insert(at, Chunk{splitIntoPackets(pieces[i], maxWriteBytes), 0, now, owner, i == 0, urgent});
+        retime(frontDue);
     }
     if (!chunkCall_ && canWrite_) scheduleNextChunk();
+}
+
+std::size_t Controller::urgentPlace() const {
+    std::size_t i = 0;
+    while (i < chunks_.size() && (!chunks_[i].first || chunks_[i].urgent)) ++i;
+    return i;
+}
+
+void Controller::retime(qint64 frontDue) {
+    bool front = true;
+    qint64 due = frontDue;
+    for (Chunk& c : chunks_) {
+        due = front ? std::max(c.given, frontDue) : std::max(c.given, due + chunkSpacingMs);
+        c.due = due;
+        front = false;
+    }
+}
+
+void Controller::dropQueued(Owner owner) {
+    if (chunks_.empty()) return;
+    const qint64 frontDue = chunks_.front().due;
+    std::deque<Chunk> kept;
+    // The rest of a text being written leads the queue without a first chunk: it stays.
+    bool dropping = false;
+    for (Chunk& c : chunks_) {
+        if (c.first) dropping = c.owner == owner;
+        if (!dropping) kept.push_back(std::move(c));
+    }
+    const std::size_t dropped = chunks_.size() - kept.size();
+    chunks_ = std::move(kept);
+    if (!dropped) return;
+    logger(this, "dropped {0} waiting chunks", qint64(dropped));
+    // A chunk call still pending keeps its time: the next chunk goes in the slot of the first
+    // one dropped, so the robot's pace holds.
+    retime(frontDue);
 }
 
 void Controller::startWriting() {

@@ -63,10 +63,21 @@ public:
     void ConnectCheak(const BleDevice& peripheral);
     // Unsubscribes from the robot and disconnects it.
     void disable();
+    // Who gave a text (the giver's address, say), so that it can take back those of its texts
+    // still waiting (dropQueued); none is nobody in particular.
+    using Owner = const void*;
+
     // Sends a text to the robot in chunks; dropped while there is no link. Texts given in the
     // same moment go out one after the other, each at its own 60 ms pace. From the connection
     // report until the characteristics are discovered the link cannot write yet: texts wait.
-    void writeCharacteristic(const QString& str);
+    void writeCharacteristic(const QString& str, Owner owner = nullptr);
+    // The same, but ahead of every text still waiting: right after the text being written (a
+    // text is never cut, or the robot would read garbage) and after the texts given this way
+    // before it. What waits behind it keeps its order and its 60 ms pace.
+    void writeNext(const QString& str, Owner owner = nullptr);
+    // Drops the texts of `owner` that have not begun to go out; one being written finishes. The
+    // texts of others move up into the time that was theirs.
+    void dropQueued(Owner owner);
 
     // "QX27", "HC" or "Unrecord", from the advertised name.
     static QString cheakName(const QString& name);
@@ -99,9 +110,11 @@ public:
     QList<Message> takeConstructionMessages();
 
 Q_SIGNALS:
-    // Every text handed to writeCharacteristic, before the link decides whether it goes out.
+    // Every text handed to writeCharacteristic or writeNext, before the link decides whether it
+    // goes out.
     void writeRequested(const QString& text);
-    // A text taken for the robot (the link is up), as it was given.
+    // A text taken for the robot (the link is up), as it was given. Its owner may still drop it
+    // before its first chunk goes out.
     void textSent(const QString& text);
     // The inner text of a complete reply frame (the braces taken off), for those who watch the
     // wire (the message log).
@@ -135,8 +148,21 @@ private:
     QList<QMetaObject::Connection> deviceLinks_;
     struct Chunk {
         QList<QByteArray> packets;
-        qint64 due = 0;  // frame-clock time
+        qint64 due = 0;    // frame-clock time
+        qint64 given = 0;  // when its text was given: it is never due before
+        Owner owner = nullptr;
+        bool first = false;   // the first chunk of its text
+        bool urgent = false;  // of a text given by writeNext
     };
+    // Tells of the text and, with a link, queues its chunks: at the end, or urgent ones at
+    // urgentPlace().
+    void queueText(const QString& str, Owner owner, bool urgent);
+    // Where a text given by writeNext goes: after the rest of the text being written and after
+    // the urgent texts waiting.
+    std::size_t urgentPlace() const;
+    // Due times after the queue changed: the front keeps `frontDue`, each chunk at least 60 ms
+    // after the one before it and never before its text was given.
+    void retime(qint64 frontDue);
     std::deque<Chunk> chunks_;
     FrameClock::Id chunkCall_ = 0;
     FrameClock::Id autoConnectCall_ = 0;  // the automatic connection waiting its second

@@ -128,6 +128,7 @@ void CodingScreen::init(qreal width, qreal height) {
     runner_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
     runner_->interpreter().setBudgetClock(&Interpreter::realMSecs);
     runner_->onRunningChanged = [this](bool running) { running ? threadStarted() : threadStoped(); };
+    runner_->onMessage = [](const QString& text) { Notify::getInstance().showNotify(text, true); };
     BlockView::setFonts(10, 9, 0);
     CodingGlobal::getInstance().app = this;
     BlockArg::userChanged = [this] { setSaveNeeded(); };

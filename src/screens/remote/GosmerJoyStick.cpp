@@ -109,7 +109,9 @@ void GosmerJoyStick::btnHandle(Button* button) {
         for (const Key& k : *list) {
             if (k.name != button->name()) continue;
             message = k.text;
-            send(message);
+            // The pad's middle key stops the robot.
+            if (k.name == QLatin1String("stopBtn")) sendStop(message);
+            else send(message);
             return;
         }
     }

@@ -149,6 +149,8 @@ void PimloJoyStick::btnHandle(Button* button) {
         message = PimloCommands::horn();
     } else if (name == "stopBtn") {
         message = PimloCommands::clear();
+        sendStop(message);
+        return;
     } else {
         return;
     }

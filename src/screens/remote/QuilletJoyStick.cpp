@@ -89,6 +89,8 @@ void QuilletJoyStick::btnHandle(Button* button) {
         message = QuilletCommands::follow();
     } else if (name == "stopBtn") {
         message = QuilletCommands::stop();
+        sendStop(message);
+        return;
     } else {
         return;
     }

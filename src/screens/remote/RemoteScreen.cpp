@@ -134,11 +134,21 @@ void RemoteScreen::sendLater(const QString& text, double seconds) {
         ConnectPrompt::show();
         return;
     }
-    FrameClock::shared().callLater(seconds, [text] { sendUnchecked(text); }, this);
+    FrameClock::shared().callLater(seconds, [this, text] { sendUnchecked(text); }, this);
 }
 
 void RemoteScreen::sendUnchecked(const QString& text) {
-    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(text);
+    if (Globals::bleControl) Globals::bleControl->writeCharacteristic(text, this);
+}
+
+void RemoteScreen::sendStop(const QString& text) {
+    if (!connected()) {
+        ConnectPrompt::show();
+        return;
+    }
+    if (!Globals::bleControl) return;
+    Globals::bleControl->dropQueued(this);
+    Globals::bleControl->writeNext(text, this);
 }
 
 void RemoteScreen::backHandle(Event&) {

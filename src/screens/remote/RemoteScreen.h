@@ -4,7 +4,9 @@
 // three ways a screen sends:
 //   send(text)          while a robot is connected writes at once, else shows the connect prompt;
 //   sendLater(text, s)  the same test at once, the write `s` seconds later on the frame clock;
-//   sendUnchecked(text) writes without the test (the link drops it while nothing is connected).
+//   sendUnchecked(text) writes without the test (the link drops it while nothing is connected);
+//   sendStop(text)      as send, but the screen's texts still waiting on the link are dropped and
+//                       this one goes next: a stop must not wait behind the drive commands.
 //
 // Back dispatches "ui_destroy_remote" on the parent scene and drops the screen's own listeners;
 // the scene then calls removeHandle(), which every screen extends to stop its timers, frame
@@ -75,7 +77,8 @@ protected:
 
     void send(const QString& text);
     void sendLater(const QString& text, double seconds);
-    static void sendUnchecked(const QString& text);
+    void sendUnchecked(const QString& text);
+    void sendStop(const QString& text);
     static bool connected();
 
     // Stage units of a length in design units.

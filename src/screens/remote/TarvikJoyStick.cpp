@@ -62,6 +62,8 @@ void TarvikJoyStick::btnHandle(Button* button) {
         message = TarvikCommands::tracking();
     } else if (name == "stopBtn") {
         message = TarvikCommands::stop();
+        sendStop(message);
+        return;
     } else {
         return;
     }
