@@ -1,8 +1,8 @@
 // The palette of the coding screen in every language at the shots' screen sizes: each block of
-// each block-coded model can be scrolled into view whole, inside the frame's border; nothing of
-// the blocks is drawn over the frame; the category labels of a language share one size.
+// each block-coded model can be scrolled into view whole, inside the frame's border, a finger
+// scrolls a wide page sideways; nothing of the blocks is drawn over the frame; the category
+// labels of a language share one size.
 #include <QDir>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -115,6 +115,31 @@ TEST_P(PaletteFitTest, EveryBlockOfEveryModelAndLanguageCanBeSeenWholeInsideTheF
             screen->hideBlocks();
         }
     }
+}
+
+TEST_P(PaletteFitTest, TheCategoryLabelsOfALanguageShareTheLargestSizeAtWhichTheyAllFit) {
+    QStringList shrunk;
+    for (const QString& lang : allLanguages()) {
+        useLanguage(lang);
+        CodingScreen* screen = open(Globals::tarvik);
+        ASSERT_NE(screen, nullptr);
+        BlockType* column = screen->blockType();
+        // each label alone, on one line in its box, as large as 18 allows
+        qreal largest = 18;
+        for (int k = 0; k < BlockType::categories().size(); ++k) {
+            TextField* label = column->label(k);
+            TextFormat f = label->format();
+            f.size = 18;
+            TextField alone(label->boundingRect().width(), label->boundingRect().height(), label->text(), f);
+            alone.setWordWrap(false);
+            largest = std::min(largest, alone.fittedSize());
+        }
+        if (largest < 18) shrunk << lang;
+        column->select(2);
+        for (int k = 0; k < BlockType::categories().size(); ++k)
+            EXPECT_EQ(column->label(k)->fittedSize(), largest) << lang.toStdString() << " " << column->label(k)->text().toStdString();
+    }
+    EXPECT_TRUE(shrunk.contains("ru") && shrunk.contains("en")) << shrunk.join(' ').toStdString();
 }
 
 TEST_P(PaletteFitTest, AFingerOnTheBlankBesideAShortBlockScrollsAWidePageSideways) {
