@@ -4,9 +4,9 @@
 // program's variables (sorted by character codes) and offers "Make a Variable".
 //
 // The column scrolls down and, where a block is wider than the frame (long texts in some
-// languages), sideways too, so every block can be brought into view whole at every screen size
-// without the palette growing over the canvas and its buttons. Blocks show only inside the
-// frame's border.
+// languages), sideways too: the frame keeps its place and size, and every block can still be
+// brought into view whole at every screen size, though on a tablet a few are wider than the
+// room beside the category column. Blocks show only inside the frame's border.
 //
 // Specimens are kept: blocks shown before go into a pool when the category changes and come
 // back from it (by op; variable reporters by name), so what a user typed into a specimen stays
