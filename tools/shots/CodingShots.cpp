@@ -1,6 +1,7 @@
 // The coding screen of each model: empty, with the demonstration open and running, the palette
 // on every category, the project list, the manual, the new-variable dialog and the messages;
-// the palette and the manual in every language.
+// the palette, the manual and the demonstration in every language; the Pimlo's widest pages
+// scrolled sideways.
 #include "program/Block.h"
 #include "display/blocks/BlockManual.h"
 #include "display/blocks/BlockView.h"
@@ -10,6 +11,7 @@
 #include "screens/coding/VarNameDialog.h"
 #include "program/ProgramObj.h"
 #include "display/ui/Button.h"
+#include "display/ui/ScrollView.h"
 #include "display/ui/TextInput.h"
 #include "screens/coding/CodingScreen.h"
 #include "screens/coding/ProjectListPanel.h"
@@ -172,7 +174,40 @@ RegisterShots languages("coding-languages", [](ShotContext& c) {
         s->showHelp();
         AppDriver::step();
         c.save("coding-manual-" + lang);
+        // the demonstration under its translated name, in the list and in the title field
+        c.app().tap(s->manual()->backButton());
+        AppDriver::step();
+        s->hideBlocks();
+        s->clearSaveNeed();
+        s->toggleProjectList();
+        AppDriver::stepSeconds(0.5);
+        c.save("coding-list-" + lang);
+        s->openEntry(0);
+        AppDriver::stepSeconds(0.3);
+        c.save("coding-demo-" + lang);
     }
 });
+
+// Pages with blocks wider than the palette, at its left end and scrolled to its right end.
+RegisterShots wide("coding-wide", [](ShotContext& c) {
+    const struct {
+        const char* lang;
+        int label;  // the category's place in the column
+    } pages[] = {{"ru", 0}, {"de", 1}};
+    for (const auto& page : pages) {
+        if (!c.start()) return;
+        useLanguage(page.lang);
+        CodingScreen* s = openCoding(c, Globals::pimlo, false);
+        if (!s) return;
+        dismiss();
+        c.app().tap(s->blockType()->label(page.label));
+        AppDriver::step();
+        const QString name = QStringLiteral("coding-wide-%1-%2").arg(page.lang).arg(page.label);
+        c.save(name);
+        ScrollView* scroller = s->blocksPanel()->scroller();
+        scroller->setScrollPosition(scroller->maxHorizontalScrollPosition(), 0);
+        c.save(name + "-right");
+    }
+}, true);
 
 }  // namespace

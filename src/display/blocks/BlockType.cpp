@@ -1,5 +1,7 @@
 #include "display/blocks/BlockType.h"
 
+#include <algorithm>
+
 #include "program/Specs.h"
 #include "display/stage/MovieClip.h"
 #include "display/stage/Quad.h"
@@ -10,6 +12,7 @@
 
 namespace {
 constexpr int kLabelColor = 0xE8E8E8;
+constexpr qreal kLabelSize = 18;  // the largest; a language with longer names gets less
 }
 
 const QList<BlockType::Category>& BlockType::categories() {
@@ -55,8 +58,16 @@ BlockType::BlockType(int pictureFrame, Node* parent) : Node(parent) {
             select(k);
             dispatchEventWith(SHOW_BLOCKS, false, categories()[k].id);
         });
-        styleLabel(k, false);
     }
+    // One size for the whole column: the one at which the longest name still fits its box.
+    labelSize_ = kLabelSize;
+    for (TextField* label : std::as_const(labels_)) {
+        TextFormat f = label->format();
+        f.size = kLabelSize;
+        label->setFormat(f);
+        labelSize_ = std::min(labelSize_, label->fittedSize());
+    }
+    for (int k = 0; k < labels_.size(); ++k) styleLabel(k, false);
 }
 
 TextField* BlockType::label(int position) const { return labels_.value(position); }
@@ -64,7 +75,7 @@ TextField* BlockType::label(int position) const { return labels_.value(position)
 void BlockType::styleLabel(int k, bool selected) {
     TextField* label = labels_[k];
     TextFormat f = label->format();
-    f.size = 18;
+    f.size = labelSize_;
     f.color = QColor::fromRgb(QRgb(selected ? categories()[k].color : kLabelColor));
     label->setFormat(f);
     if (tabs_[k]) tabs_[k]->setVisible(selected);

@@ -1,7 +1,8 @@
 #pragma once
 // The category column beside the palette (and in the block manual): a picture of the robot and
-// six category labels. Tapping a label selects it (drawn in its category's colour on a light
-// tab) and sends "show_blocks" on the column itself with the category's id.
+// six category labels, all in one size, the largest at which every label of the language fits.
+// Tapping a label selects it (drawn in its category's colour on a light tab) and sends
+// "show_blocks" on the column itself with the category's id.
 
 #include <QList>
 #include <QString>
@@ -42,4 +43,5 @@ private:
     QList<TextField*> labels_;
     QList<Node*> tabs_;
     int selected_ = 0;
+    qreal labelSize_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "program/Variable.h"
 #include "display/stage/Scale9Image.h"
 #include "display/ui/Button.h"
+#include "display/ui/ScrollView.h"
 #include "display/Globals.h"
 #include "text/Translator.h"
 
@@ -17,18 +18,20 @@ namespace {
 const QString kVariableExists = Translator::noop("The variable is already exist.");
 }
 
-BlocksPanel::BlocksPanel(Node* parent)
-    : ScrollView(std::floor(kWidth * Globals::scale), std::floor(kHeight * Globals::scale), parent) {
+BlocksPanel::BlocksPanel(Node* parent) : Node(parent) {
     setProperty("isBlockPalette", true);
-    setHorizontalScrollEnabled(false);
-    setContentMargin(kBottom);
+    const qreal k = Globals::scale;
+    // The frame lies outside the scroller, so its clip keeps the frame's border whole.
     background_ = Globals::getS9(QStringLiteral("UI"), QStringLiteral("CodingPaletteBg"));
+    scroller_ = new ScrollView(std::floor(kWidth * k), std::floor(kHeight * k), this);
     if (background_) {
-        background_->setSize(viewSize().width() / Globals::scale, viewSize().height() / Globals::scale);
+        background_->setSize(scroller_->viewSize().width() / k, scroller_->viewSize().height() / k);
         background_->setTouchable(false);
         addChildAt(background_, 0);
     }
-    content()->setScaleXY(Globals::scale);
+    scroller_->setRoundedClip(kFrameInset * k, kFrameRadius * k);
+    scroller_->setContentMargins(kRight, kBottom);
+    scroller_->content()->setScaleXY(k);
 }
 
 BlocksPanel::~BlocksPanel() {
@@ -54,7 +57,7 @@ Block* BlocksPanel::specimenFor(const QString& op, const QString& name, const st
 }
 
 void BlocksPanel::append(Node* item) {
-    content()->addChild(item);
+    scroller_->content()->addChild(item);
     items_ << item;
 }
 
@@ -105,7 +108,7 @@ void BlocksPanel::layoutItems() {
         else item->setXY(kLeft, y);
         y += item->height() + kGap;
     }
-    setScrollPosition(0, 0);
+    scroller_->setScrollPosition(0, 0);
 }
 
 void BlocksPanel::clearBlocks() {
@@ -121,7 +124,7 @@ void BlocksPanel::clearBlocks() {
         delete button_;
         button_ = nullptr;
     }
-    setScrollPosition(0, 0);
+    scroller_->setScrollPosition(0, 0);
 }
 
 Variable* BlocksPanel::createVar(const QString& name) {

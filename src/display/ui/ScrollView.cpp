@@ -1,5 +1,6 @@
 #include "display/ui/ScrollView.h"
 
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -19,6 +20,25 @@ void ScrollView::setViewSize(qreal width, qreal height) {
     apply();
 }
 
+void ScrollView::setContentMargins(qreal right, qreal bottom) {
+    marginRight_ = right;
+    marginBottom_ = bottom;
+}
+
+void ScrollView::setRoundedClip(qreal inset, qreal radius) {
+    prepareGeometryChange();
+    clipInset_ = inset;
+    clipRadius_ = radius;
+    update();
+}
+
+QPainterPath ScrollView::shape() const {
+    if (clipInset_ <= 0 && clipRadius_ <= 0) return Node::shape();
+    QPainterPath path;
+    path.addRoundedRect(clipRect().adjusted(clipInset_, clipInset_, -clipInset_, -clipInset_), clipRadius_, clipRadius_);
+    return path;
+}
+
 bool ScrollView::hitsLocal(QPointF local) const { return QRectF(0, 0, viewWidth_, viewHeight_).contains(local); }
 
 QRectF ScrollView::contentExtent() const {
@@ -30,12 +50,12 @@ QRectF ScrollView::contentExtent() const {
 
 qreal ScrollView::maxHorizontalScrollPosition() const {
     if (!horizontal_) return 0;
-    const qreal right = (contentExtent().right() + margin_) * content_->scaleX();
+    const qreal right = (contentExtent().right() + marginRight_) * content_->scaleX();
     return std::max<qreal>(0, right - viewWidth_);
 }
 
 qreal ScrollView::maxVerticalScrollPosition() const {
-    const qreal bottom = (contentExtent().bottom() + margin_) * content_->scaleY();
+    const qreal bottom = (contentExtent().bottom() + marginBottom_) * content_->scaleY();
     return std::max<qreal>(0, bottom - viewHeight_);
 }
 

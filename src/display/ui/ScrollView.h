@@ -11,6 +11,9 @@
 // content's far edge (plus a margin) less the view's size. Events on the view: "scrollStart"
 // when a finger starts moving the content, "scrollComplete" when it lets go or the scrolling
 // was stopped.
+//
+// The clip may be rounded and drawn in from the view's edges, so that a frame drawn around the
+// view (outside this node) keeps its border clear of the content.
 
 #include "display/stage/Node.h"
 
@@ -28,7 +31,12 @@ public:
     QSizeF viewSize() const { return {viewWidth_, viewHeight_}; }
     void setHorizontalScrollEnabled(bool on) { horizontal_ = on; }
     // Room left past the far edge of the content, in the content's units.
-    void setContentMargin(qreal margin) { margin_ = margin; }
+    void setContentMargin(qreal margin) { setContentMargins(margin, margin); }
+    void setContentMargins(qreal right, qreal bottom);
+    // Content shows only inside the view less `inset` on every side, with corners of `radius`
+    // (view units); 0, 0 clips to the view itself.
+    void setRoundedClip(qreal inset, qreal radius);
+    QPainterPath shape() const override;
 
     qreal horizontalScrollPosition() const { return posX_; }
     qreal verticalScrollPosition() const { return posY_; }
@@ -53,7 +61,8 @@ private:
     Node* content_;
     qreal viewWidth_, viewHeight_;
     bool horizontal_ = true;
-    qreal margin_ = 0;
+    qreal marginRight_ = 0, marginBottom_ = 0;
+    qreal clipInset_ = 0, clipRadius_ = 0;
     qreal posX_ = 0, posY_ = 0;
     bool pressed_ = false, scrolling_ = false, held_ = false;
     QPointF pressGlobal_, startPos_;

@@ -413,14 +413,14 @@ void CodingScreen::InstallEmptyProject() {
     projectId_ = kNewProject;
 }
 
-bool CodingScreen::LoadProject(const QString& json) {
+bool CodingScreen::LoadProject(const QString& json, const QString& shownName) {
     QString error;
     if (!runner_->load(json, &error)) {
         logger(this, "project not readable: {0}", error.left(200));
         Notify::getInstance().showNotify(kUnreadable, true);
         return false;
     }
-    nameField_->setText(programObj()->objName);
+    nameField_->setText(shownName.isEmpty() ? programObj()->objName : shownName);
     if (QLineEdit* edit = nameField_->lineEdit()) edit->setCursorPosition(0);  // show the name from its start
     showProgram(programObj());
     return true;
@@ -486,7 +486,9 @@ void CodingScreen::toggleProjectList() {
         return;
     }
     QList<ProjectListPanel::Entry> entries;
-    for (const ProjectRow& demo : std::as_const(demoList_)) entries << ProjectListPanel::Entry{nameInText(demo.json), demo.projectId, true};
+    // A demonstration is shown under the translation of its name; its text keeps the English one.
+    for (const ProjectRow& demo : std::as_const(demoList_))
+        entries << ProjectListPanel::Entry{Translator::map(nameInText(demo.json)), demo.projectId, true};
     const QList<ProjectRow> rows = withStore([&](DataManager& store) { return store.getProjectByModelId(modelId_); });
     for (const ProjectRow& row : rows) entries << ProjectListPanel::Entry{nameInText(row.json), row.projectId, false};
     list_->fill(entries);
@@ -518,7 +520,7 @@ void CodingScreen::openEntry(int index) {
         } else {
             row = withStore([&](DataManager& store) { return store.getProjectByProjectId(entry.projectId); });
         }
-        if (row && LoadProject(row->json)) projectId_ = entry.demo ? DemoProjects::kDemoId : row->projectId;
+        if (row && LoadProject(row->json, entry.demo ? entry.name : QString())) projectId_ = entry.demo ? DemoProjects::kDemoId : row->projectId;
         hideProjectList();
     });
 }

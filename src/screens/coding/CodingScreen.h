@@ -68,8 +68,8 @@ public:
     void clearSaveNeed();
     void ShowNameVar();
     // Reads a project text into the program and installs it; false (canvas as it was) when the
-    // text cannot be read.
-    bool LoadProject(const QString& json);
+    // text cannot be read. The title field shows `shownName`, or the program's own name.
+    bool LoadProject(const QString& json, const QString& shownName = {});
     void InstallEmptyProject();
     // Stores the program under the name field's name. The unsaved mark goes only when the store
     // says it is saved; a program that would not open again is not stored at all.
