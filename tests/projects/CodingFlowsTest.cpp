@@ -8,6 +8,7 @@
 #include "program/Variable.h"
 #include "display/stage/Image.h"
 #include "program/DemoProjects.h"
+#include "display/ui/PopUpManager.h"
 #include "screens/coding/VarNameDialog.h"
 #include "protocol/PrimObjectFactor.h"
 #include "screens/world/WorldOverlay.h"
@@ -299,10 +300,18 @@ TEST_F(CodingFlowsTest, TheVariableDialogTrimsRefusesEmptyNamesAndThePaletteRefu
     ASSERT_NE(open(Globals::tarvik), nullptr);
     tapCategory(Specs::dataCategory);
     ASSERT_NE(screen->blocksPanel()->makeVarButton(), nullptr);
+    // The canvas's far corner, away from the dialog: dimmed while the dialog is up, as behind
+    // the message box.
+    const QPoint corner(app().grab().width() - 8, app().grab().height() - 8);
+    const QColor before = app().grab().pixelColor(corner);
     app().tap(screen->blocksPanel()->makeVarButton());
     step();
     VarNameDialog* dialog = screen->varNameDialog();
     ASSERT_NE(dialog, nullptr);
+    const QColor dimmed = app().grab().pixelColor(corner);
+    EXPECT_NEAR(dimmed.red(), before.red() * (1 - PopUpManager::kCoverAlpha), 2);
+    EXPECT_NEAR(dimmed.green(), before.green() * (1 - PopUpManager::kCoverAlpha), 2);
+    EXPECT_NEAR(dimmed.blue(), before.blue() * (1 - PopUpManager::kCoverAlpha), 2);
     dialog->input()->setText("   ");
     app().tap(dialog->okButton());
     step();

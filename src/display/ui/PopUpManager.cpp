@@ -26,7 +26,10 @@ void PopUpManager::addPopUp(Node* popUp, bool isModal, bool isCentered) {
     Node* layer = stage->popUpLayer();
     Entry e{popUp, nullptr};
     if (isModal) {
-        auto* cover = new Quad(stage->stageWidth(), stage->stageHeight(), QColor(0, 0, 0, 0));
+        // Dimmed as the message box dims what is behind it, so the dialog reads as the one
+        // thing that answers now.
+        auto* cover = new Quad(stage->stageWidth(), stage->stageHeight(), Qt::black);
+        cover->setAlpha(kCoverAlpha);
         layer->addChild(cover);
         e.cover = cover;
     }

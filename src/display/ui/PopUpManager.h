@@ -1,6 +1,6 @@
 #pragma once
 // The pop-up layer of the UI kit: dialogs above every scene and overlay. A modal pop-up gets a
-// cover of its own that blocks the scene below; a centred one sits in the stage's middle.
+// cover of its own that blocks and dims the scene below; a centred one sits in the stage's middle.
 
 #include <QList>
 #include <QPointer>
@@ -9,6 +9,9 @@
 
 class PopUpManager {
 public:
+    // How dark a modal pop-up's cover is: the message box's own dim.
+    static constexpr qreal kCoverAlpha = 0.3;
+
     static void addPopUp(Node* popUp, bool isModal = true, bool isCentered = true);
     // Takes it off the layer (with its cover); disposes it when asked.
     static void removePopUp(Node* popUp, bool dispose = false);
