@@ -94,9 +94,16 @@ TEST_F(CodingFlowsTest, NewAndOpenAskBeforeDroppingChangesAndOnlyOkGoesOn) {
     ASSERT_NE(open(Globals::tarvik), nullptr);
     // looking at the palette changes nothing: no question
     tapCategory(Specs::motionCategory);
+    EXPECT_EQ(screen->blockType()->selectedCategory(), Specs::motionCategory);
     app().tap(screen->scriptsPanel()->localToGlobal(QPointF(520, 250)));  // beside the palette
     step();
     EXPECT_FALSE(screen->blocksPanel()->isVisible());  // a tap on the canvas put it away
+    EXPECT_EQ(screen->blockType()->selectedCategory(), 0) << "no category stays marked";
+    tapCategory(Specs::motionCategory);
+    EXPECT_TRUE(screen->blocksPanel()->isVisible()) << "the same category opens it again";
+    EXPECT_EQ(screen->blockType()->selectedCategory(), Specs::motionCategory);
+    app().tap(screen->scriptsPanel()->localToGlobal(QPointF(520, 250)));
+    step();
     openList();
     app().tap(screen->projectList()->addButton());
     step();

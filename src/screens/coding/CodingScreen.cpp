@@ -350,7 +350,11 @@ void CodingScreen::showDeleteArea() {
 
 void CodingScreen::hideDeleteArea() { bin_->setVisible(false); }
 
-void CodingScreen::hideBlocks() { palette_->setVisible(false); }
+void CodingScreen::hideBlocks() {
+    palette_->setVisible(false);
+    // No category is shown, so none stays marked; the palette keeps its page for the next tap.
+    if (column_) column_->select(-1);
+}
 
 void CodingScreen::discardBlock(BlockView* stack) {
     stack->removeFromParent();
