@@ -2,6 +2,7 @@
 
 #include "program/Specs.h"
 #include "program/Block.h"
+#include "link/RunClock.h"
 #include "link/ble/Controller.h"
 #include "interpreter/BlockRuntime.h"
 #include "program/ProgramObj.h"
@@ -30,23 +31,7 @@ ProjectRunner::~ProjectRunner() {
     dropScripts();
 }
 
-Interpreter::Clock ProjectRunner::steppedClock(qint64 frameMs) {
-    struct Reading {
-        qint64 frame = -1;
-        qint64 within = 0;
-    };
-    auto last = std::make_shared<Reading>();
-    return [last, frameMs] {
-        const qint64 now = FrameClock::shared().now();
-        if (now != last->frame) {
-            last->frame = now;
-            last->within = 0;
-        } else if (last->within < frameMs - 1) {
-            ++last->within;
-        }
-        return qint32(now + last->within);
-    };
-}
+Interpreter::Clock ProjectRunner::steppedClock(qint64 frameMs) { return RunClock(frameMs).programClock(); }
 
 void ProjectRunner::setClock(Interpreter::Clock clock) { interp_->setClock(std::move(clock)); }
 

@@ -36,6 +36,9 @@ public:
     ProgramObj& operator=(const ProgramObj&) = delete;
 
     static inline const QString UNNAMED = QStringLiteral("unnamed");
+    // The characters a project's name may not hold (the name field and the tool's import refuse
+    // them): ' “ [ ] ` ~ ·
+    static inline const QString REFUSED_NAME_CHARACTERS = QString::fromUtf8("'\u201C[]`~\u00B7");
 
     QString objName = UNNAMED;
     QList<Block*> scripts;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-#include "RunClock.h"
+#include "link/RunClock.h"
 #include "program/Specs.h"
 #include "program/Block.h"
 #include "program/DemoProjects.h"
@@ -35,10 +35,6 @@ const QStringList kCommands = {QStringLiteral("check"),  QStringLiteral("format"
                                 QStringLiteral("export"), QStringLiteral("import"), QStringLiteral("run")};
 constexpr qint64 kFrameMs = 16;
 constexpr int kConnectFrames = 600;
-
-// What the coding screen's name field refuses to take (its restriction); a name typed there can
-// hold none of them, so an imported one may not either.
-const QString kRefusedNameCharacters = QString::fromUtf8("'\u201C[]`~\u00B7");
 
 // How the block reader says that an op is not in the model's table; its other problems are
 // entries no model could read.
@@ -66,11 +62,12 @@ void write(std::FILE* to, const QString& text) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
 }
 
-// The characters of `name` that the name field refuses, each once, in the order they come.
+// The characters of `name` that the name field refuses, each once, in the order they come: a
+// name typed there can hold none of them, so an imported one may not either.
 QStringList refusedIn(const QString& name) {
     QStringList found;
     for (const QChar c : name)
-        if (kRefusedNameCharacters.contains(c) && !found.contains(QString(c))) found << QString(c);
+        if (ProgramObj::REFUSED_NAME_CHARACTERS.contains(c) && !found.contains(QString(c))) found << QString(c);
     return found;
 }
 

@@ -8,12 +8,10 @@ LampColor::LampColor(int red, int green, int blue, int alpha)
       alpha_(std::clamp(alpha, 0, 255)) {}
 
 LampColor LampColor::fromHex(const QString& hex) {
+    LampColor invalid;
+    invalid.valid_ = false;
     for (const QChar c : hex)
-        if (!std::isxdigit(static_cast<unsigned char>(c.toLatin1())) || c.unicode() > 0x7f) {
-            LampColor bad;
-            bad.valid_ = false;
-            return bad;
-        }
+        if (c.unicode() > 0x7f || !std::isxdigit(static_cast<unsigned char>(c.toLatin1()))) return invalid;
     auto field = [&](int from, int digits) { return hex.mid(from, digits).toInt(nullptr, 16); };
     switch (hex.size()) {
     case 3: return LampColor(field(0, 1) * 17, field(1, 1) * 17, field(2, 1) * 17);
@@ -21,11 +19,7 @@ LampColor LampColor::fromHex(const QString& hex) {
     case 8: return LampColor(field(2, 2), field(4, 2), field(6, 2), field(0, 2));
     case 9: return LampColor(field(0, 3) >> 4, field(3, 3) >> 4, field(6, 3) >> 4);
     case 12: return LampColor(field(0, 4) >> 8, field(4, 4) >> 8, field(8, 4) >> 8);
-    default: {
-        LampColor bad;
-        bad.valid_ = false;
-        return bad;
-    }
+    default: return invalid;
     }
 }
 

@@ -94,7 +94,6 @@ auto withStore(F&& operation) {
 }  // namespace
 
 // ' “ [ ] ` ~ ·
-const QString CodingScreen::REFUSED_NAME_CHARACTERS = QString::fromUtf8("'\u201C[]`~\u00B7");
 
 CodingScreen::CodingScreen() = default;
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "display/blocks/CodingGlobal.h"
+#include "program/ProgramObj.h"
 #include "program/ProjectRow.h"
 #include "display/Scene.h"
 
@@ -40,8 +41,8 @@ class VarNameDialog;
 class CodingScreen final : public Scene, public CodingHost {
     Q_OBJECT
 public:
-    // The characters the name field refuses: ' “ [ ] ` ~ ·
-    static const QString REFUSED_NAME_CHARACTERS;
+    // The characters the name field refuses (ProgramObj's rule).
+    static inline const QString& REFUSED_NAME_CHARACTERS = ProgramObj::REFUSED_NAME_CHARACTERS;
     static constexpr int kNewProject = -1;
 
     CodingScreen();

@@ -2,7 +2,7 @@
 // The time of a headless run, whose frames are stepped faster than real time.
 //
 // The program's clock is frame time that moves on by 1 ms at each reading within a frame, up to
-// the frame's end, as ProjectRunner::steppedClock is. The work clock counts the same readings
+// the frame's end (ProjectRunner::steppedClock is one). The work clock counts the same readings
 // but does not stop at the frame's end: the interpreter measures its 12 ms frame budget and its
 // 500 ms warp limit on it, so a warp procedure that waits, waits for the robot or loops for ever
 // still gives the frame back, however long the program's time stands still within it. Up to the

@@ -1,4 +1,4 @@
-#include "RunClock.h"
+#include "link/RunClock.h"
 
 #include <algorithm>
 
