@@ -3,6 +3,7 @@
 #include "AppTest.h"
 #include "screens/connection/BleConnecting.h"
 #include "link/ble/Controller.h"
+#include "link/ble/ModuleName.h"
 #include "display/stage/MovieClip.h"
 #include "display/stage/TextField.h"
 #include "display/ui/Button.h"
@@ -34,7 +35,8 @@ protected:
         stepSeconds(1);
     }
     int rowOf(const QString& model) {
-        const QString name = robots()->robot(model)->device().name;
+        // Rows name a module as the user sees it: advertised name and last address digits.
+        const QString name = ModuleName::shown(robots()->robot(model)->device());
         List* list = overlay()->deviceList();
         for (int i = 0; i < list->count(); ++i)
             if (list->itemText(i) == name) return i;

@@ -52,6 +52,30 @@ void List::addItem(const QString& text, const QVariant& data) {
     layoutRows();
 }
 
+void List::insertItem(int index, const QString& text, const QVariant& data) {
+    index = std::clamp(index, 0, int(rows_.size()));
+    rows_.insert(index, makeRow(text));
+    data_.insert(index, data);
+    if (selected_ >= index) ++selected_;
+    if (pressedRow_ >= index) ++pressedRow_;
+    layoutRows();
+}
+
+void List::setItemAccessory(int index, Node* accessory) {
+    if (index < 0 || index >= rows_.size()) return;
+    Row& r = rows_[index];
+    if (r.accessory == accessory) return;
+    if (r.accessory) r.accessory->removeFromParent(true);
+    r.accessory = accessory;
+    if (accessory) {
+        accessory->setTouchable(false);
+        r.node->addChild(accessory);
+    }
+    layoutRows();
+}
+
+Node* List::itemAccessory(int index) const { return index >= 0 && index < rows_.size() ? rows_[index].accessory : nullptr; }
+
 void List::clear() {
     cancelThrow();
     for (const Row& r : rows_) r.node->removeFromParent(true);
@@ -101,7 +125,15 @@ void List::layoutRows() {
         r.node->setXY(0, i * rowHeight_);
         for (Scale9Image* look : {r.up, r.down, r.selected}) look->setSize(width_, rowHeight_);
         r.label->setXY(kTextInset, 0);
-        r.label->setSize(std::max<qreal>(1, width_ - 2 * kTextInset - kTickRoom), std::max<qreal>(1, rowHeight_ - kLip));
+        qreal room = width_ - 2 * kTextInset - kTickRoom;
+        if (r.accessory) {
+            // Its extent in its own place, wherever an earlier layout put it.
+            const QRectF b = r.accessory->bounds().translated(-r.accessory->x(), -r.accessory->y());
+            const qreal right = width_ - kTextInset - kTickRoom;
+            r.accessory->setXY(right - b.width() - b.x(), (rowHeight_ - kLip - b.height()) / 2 - b.y());
+            room -= b.width() + 6;
+        }
+        r.label->setSize(std::max<qreal>(1, room), std::max<qreal>(1, rowHeight_ - kLip));
         refreshRow(i);
     }
     applyScroll(scroll_);

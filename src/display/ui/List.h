@@ -30,6 +30,12 @@ public:
     List(qreal width, qreal height, Node* parent = nullptr);
 
     void addItem(const QString& text, const QVariant& data = {});
+    // Puts an item at `index` (clamped); the selection stays on its item.
+    void insertItem(int index, const QString& text, const QVariant& data = {});
+    // A node drawn at the right end of an item's row (signal bars, a mark), vertically centred on
+    // its face; the text gives way to it. The row takes ownership; null removes the one there.
+    void setItemAccessory(int index, Node* accessory);
+    Node* itemAccessory(int index) const;
     void clear();  // also clears the selection and scrolls back to the top
     int count() const { return int(rows_.size()); }
     QString itemText(int index) const;
@@ -60,6 +66,7 @@ private:
         Scale9Image* down;
         Scale9Image* selected;
         TextField* label;
+        Node* accessory = nullptr;
     };
 
     Row makeRow(const QString& text);

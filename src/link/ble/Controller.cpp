@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "link/ble/ReplyFrames.h"
+#include "link/ble/RobotMemory.h"
 #include "base/GlobalState.h"
 #include "base/Logger.h"
 #include "base/EventNames.h"
@@ -126,13 +127,32 @@ void Controller::refreshScan() {
         return;
     }
     if (!isSetup) return;
+    awaited_ = BleDevice();
     autoConnect = true;
     scanForPeripherals();
 }
 
 void Controller::stopRefreshScan() {
+    awaited_ = BleDevice();
     autoConnect = false;
     stopScan();
+}
+
+void Controller::reconnectTo(const BleDevice& device) {
+    if (!device.isValid()) return;
+    if (getPhoneBleState() == QLatin1String("off")) {
+        report(QStringLiteral("Please turn on Bluetooth"), false);
+        return;
+    }
+    setup();
+    if (!isSetup) return;
+    if (autoConnectCall_) FrameClock::shared().cancel(autoConnectCall_);
+    autoConnectCall_ = 0;
+    logger(this, "waiting for {0} ({1}) to reconnect it", device.name, device.identifier);
+    autoConnect = false;
+    awaited_ = device;
+    bleList.clear();
+    scanForPeripherals();
 }
 
 void Controller::scanForPeripherals() { central_->startScan(); }
@@ -168,6 +188,15 @@ Controller::ServiceDescription Controller::serviceFor(const QString& moduleType,
 bool Controller::runsOnIos() { return QSysInfo::productType() == QLatin1String("ios"); }
 
 void Controller::onDiscovered(const BleDevice& device, int rssi) {
+    if (awaited_.isValid()) {
+        // The user picked this module: it connects wherever it is, and no other does meanwhile.
+        if (device != awaited_) return;
+        logger(this, "heard {0} ({1} dBm): reconnecting", device.name, rssi);
+        awaited_ = BleDevice();
+        stopScan();
+        connect_peripheral(device);
+        return;
+    }
     if (autoConnect) {
         // Reports still on their way once the scan is stopped make no second attempt.
         if (autoConnectCall_ && FrameClock::shared().isPending(autoConnectCall_)) return;
@@ -187,6 +216,7 @@ void Controller::onDiscovered(const BleDevice& device, int rssi) {
     record.insert(QStringLiteral("text"), device.name);
     record.insert(QStringLiteral("peripheral"), QVariant::fromValue(device));
     record.insert(QStringLiteral("uuid"), device.identifier);
+    record.insert(QStringLiteral("rssi"), rssi);
     GlobalState::dispatcher.dispatchEventWith(EventNames::bleListChange, record);
 }
 
@@ -225,6 +255,9 @@ void Controller::onConnected(const BleDevice& device) {
     canWrite_ = false;
     listenOnDevice();
     logger(this, "connected {0}", device.name);
+    linkModel_ = GlobalState::currentDevive;
+    endedByUser_ = false;
+    RobotMemory::linked(linkModel_, device);
     GlobalState::bleIsConnect = true;
     GlobalState::dispatcher.dispatchEventWith(EventNames::hideConnecting);
     GlobalState::dispatcher.dispatchEventWith(EventNames::blueTConnected);
@@ -291,6 +324,8 @@ void Controller::onDisconnected(const BleDevice& device) {
         return;
     }
     logger(this, "disconnected {0}", device.name);
+    if (active_.isValid()) RobotMemory::linkEnded(linkModel_, active_, !endedByUser_);
+    endedByUser_ = false;
     clearActiveDevice();
     GlobalState::bleIsConnect = false;
     GlobalState::dispatcher.dispatchEventWith(EventNames::bleDisconnect);
@@ -306,6 +341,7 @@ void Controller::onCentralState(const QString& state) {
 void Controller::disable() {
     if (!isSetup || !active_.isValid()) return;
     const BleDevice device = active_;
+    endedByUser_ = true;
     central_->unsubscribe(device, service_.service, service_.notifyCharacteristic);
     central_->disconnectDevice(device);
 }

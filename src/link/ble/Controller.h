@@ -59,6 +59,14 @@ public:
     void stopScan();
 
     void connect_peripheral(const BleDevice& peripheral);
+    // Connects the module the user asked for again, at whatever strength it is heard: the scan
+    // runs until that module reports, and connects it then, without the near rule. Any other
+    // module is left alone meanwhile. refreshScan and stopRefreshScan give up waiting.
+    void reconnectTo(const BleDevice& device);
+    // Stops waiting for that module; the scan goes on.
+    void cancelReconnect() { awaited_ = BleDevice(); }
+    // The module reconnectTo waits for; invalid when none.
+    const BleDevice& awaitedDevice() const { return awaited_; }
     // Two seconds after an accepted attempt: with nothing connected, start over.
     void ConnectCheak(const BleDevice& peripheral);
     // Unsubscribes from the robot and disconnects it.
@@ -143,6 +151,10 @@ private:
     BleCentral* central_ = nullptr;
     ServiceDescription service_;
     BleDevice active_;
+    BleDevice awaited_;
+    // The model the link was made for, and whether the user asked for its end (disable).
+    QString linkModel_;
+    bool endedByUser_ = false;
     bool canWrite_ = false;
     QList<QMetaObject::Connection> centralLinks_;
     QList<QMetaObject::Connection> deviceLinks_;

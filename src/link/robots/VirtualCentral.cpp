@@ -10,16 +10,34 @@
 #include "link/robots/VirtualWendal.h"
 
 VirtualCentral::VirtualCentral(QObject* parent) : BleCentral(parent) {
-    robots_ << new VirtualTarvik(this, QStringLiteral("HC-08 Tarvik"), QStringLiteral("D0:B5:C2:90:7A:01"));
-    robots_ << new VirtualWendal(this, QStringLiteral("HC-02 Wendal"), QStringLiteral("D0:B5:C2:90:7A:02"));
-    robots_ << new VirtualPimlo(this, QStringLiteral("HC-08 Pimlo"), QStringLiteral("D0:B5:C2:90:7A:03"));
-    robots_ << new VirtualGosmer(this, QStringLiteral("HC-42 Gosmer"), QStringLiteral("D0:B5:C2:90:7A:04"));
-    robots_ << new VirtualQuillet(this, QStringLiteral("QX27 Quillet"), QStringLiteral("D0:B5:C2:90:7A:05"));
+    robots_ << makeRobot(QStringLiteral("Tarvik"), QStringLiteral("HC-08 Tarvik"), QStringLiteral("D0:B5:C2:90:7A:01"));
+    robots_ << makeRobot(QStringLiteral("Wendal"), QStringLiteral("HC-02 Wendal"), QStringLiteral("D0:B5:C2:90:7A:02"));
+    robots_ << makeRobot(QStringLiteral("Pimlo"), QStringLiteral("HC-08 Pimlo"), QStringLiteral("D0:B5:C2:90:7A:03"));
+    robots_ << makeRobot(QStringLiteral("Gosmer"), QStringLiteral("HC-42 Gosmer"), QStringLiteral("D0:B5:C2:90:7A:04"));
+    robots_ << makeRobot(QStringLiteral("Quillet"), QStringLiteral("QX27 Quillet"), QStringLiteral("D0:B5:C2:90:7A:05"));
     advertiser_ = new RepeatTimer(advertiseIntervalMs, [this] { advertise(); }, this);
 }
 
 VirtualCentral::~VirtualCentral() {
     for (FrameClock::Id id : pendingConnects_) FrameClock::shared().cancel(id);
+}
+
+VirtualRobot* VirtualCentral::makeRobot(const QString& model, const QString& moduleName, const QString& identifier) {
+    if (model == QLatin1String("Tarvik")) return new VirtualTarvik(this, moduleName, identifier);
+    if (model == QLatin1String("Wendal")) return new VirtualWendal(this, moduleName, identifier);
+    if (model == QLatin1String("Pimlo")) return new VirtualPimlo(this, moduleName, identifier);
+    if (model == QLatin1String("Gosmer")) return new VirtualGosmer(this, moduleName, identifier);
+    if (model == QLatin1String("Quillet")) return new VirtualQuillet(this, moduleName, identifier);
+    return nullptr;
+}
+
+VirtualRobot* VirtualCentral::addRobot(const QString& model, const QString& moduleName, const QString& identifier, int rssi) {
+    if (robotFor(BleDevice{identifier, moduleName})) return nullptr;
+    VirtualRobot* r = makeRobot(model, moduleName, identifier);
+    if (!r) return nullptr;
+    r->setRssi(rssi);
+    robots_ << r;
+    return r;
 }
 
 VirtualRobot* VirtualCentral::robot(const QString& model) const {

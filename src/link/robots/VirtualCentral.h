@@ -28,6 +28,10 @@ public:
     // The robot of a model by display name ("Tarvik", ...), or null.
     VirtualRobot* robot(const QString& model) const;
     VirtualRobot* robotFor(const BleDevice& device) const;
+    // Another module of `model` (its display name) in the room, advertising `moduleName` at a
+    // fixed `rssi`, as in a classroom of robots of one kind. Null for an unknown model or an
+    // identifier already taken.
+    VirtualRobot* addRobot(const QString& model, const QString& moduleName, const QString& identifier, int rssi);
 
     // The phone's Bluetooth: switched off, links drop and scanning stops.
     void setAdapterOn(bool on);
@@ -58,6 +62,7 @@ private:
     void dropLink(VirtualRobot* robot);
     void advertise();
     void after(qint64 ms, std::function<void()> fn);
+    VirtualRobot* makeRobot(const QString& model, const QString& moduleName, const QString& identifier);
 
     QList<VirtualRobot*> robots_;
     QMap<QString, FrameClock::Id> pendingConnects_;

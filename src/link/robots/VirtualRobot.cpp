@@ -57,6 +57,7 @@ int VirtualRobot::advertisedRssi() {
     // A small deterministic wobble, as real advertisements have.
     rngState_ = rngState_ * 6364136223846793005ULL + 1442695040888963407ULL;
     const int wobble = int((rngState_ >> 33) % 5) - 2;
+    if (rssi_) return *rssi_;
     return (GlobalState::currentDevive == model_ ? nearRssi : farRssi) + wobble;
 }
 

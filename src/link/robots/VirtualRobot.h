@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <optional>
 
 #include "link/ble/BleCentral.h"
 #include "base/FrameClock.h"
@@ -55,8 +56,11 @@ public:
     bool connected() const { return connected_; }
     bool subscribed() const { return subscribed_; }
 
-    // The signal strength of one advertisement: near when this model is the one chosen in the app.
+    // The signal strength of one advertisement: near when this model is the one chosen in the app,
+    // or the strength set for it.
     int advertisedRssi();
+    // A fixed strength from now on, exactly (where the robot stands in the room).
+    void setRssi(int rssi) { rssi_ = rssi; }
 
     // A written chunk arriving from the phone.
     void receiveChunk(const QByteArray& bytes);
@@ -98,6 +102,7 @@ private:
     bool subscribed_ = false;
     bool discovered_ = false;  // the phone knows the characteristics and can write
     quint64 rngState_;
+    std::optional<int> rssi_;
 
     QByteArray frame_;   // an open braced message
     int depth_ = 0;

@@ -71,6 +71,7 @@ void BtnEditor::buildTexts() {
 void BtnEditor::buildInputs() {
     nameInput = new TextInput(kFieldWidth, kRowHeight, this);
     nameInput->setXY(kFieldX, kNameY);
+    nameInput->setRestrict(NAME_CHARACTERS);
     messageInput = new TextInput(kFieldWidth, kRowHeight, this);
     messageInput->setXY(kFieldX, kMessageY);
 }

@@ -23,6 +23,9 @@ public:
     static inline const QString DELETE_DATA = QStringLiteral("delete_data");
     // The characters a hexadecimal message may be typed with.
     static inline const QString HEX_DIGITS = QStringLiteral("0123456789ABCDEFabcdef");
+    // The characters a button's name may be typed with (RestrictValidator syntax; empty: any).
+    // Other short names the user gives, such as a robot's nickname, follow the same rule.
+    static inline const QString NAME_CHARACTERS = QString();
     // The dialog's size in design units, shadow included.
     static constexpr qreal kWidth = 488;
     static constexpr qreal kHeight = 354;

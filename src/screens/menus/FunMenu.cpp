@@ -1,6 +1,12 @@
 #include "screens/menus/FunMenu.h"
 
 #include "link/ble/Controller.h"
+#include "link/ble/ModuleName.h"
+#include "link/ble/RobotFinder.h"
+#include "protocol/FindSignal.h"
+#include "screens/connection/NicknameDialog.h"
+#include "display/PillButton.h"
+#include "display/ui/LongPress.h"
 #include "screens/menus/CardCarousel.h"
 #include "screens/menus/Menu.h"
 #include "display/stage/MovieClip.h"
@@ -58,11 +64,20 @@ void FunMenu::init(qreal width, qreal height) {
     Scene::init(width, height);
     makeBackground();
     buildCarousel();
-    addChild(new TitleBar(width, Globals::currentDevive));
+    titleBar_ = new TitleBar(width, Globals::currentDevive);
+    addChild(titleBar_);
     buildTopButtons();
+    buildFindButton();
 
-    addEventListener(EventNames::blueTConnected, [this](Event&) { connect_->gotoAndStop(1); });
-    addEventListener(EventNames::bleDisconnect, [this](Event&) { connect_->gotoAndStop(0); });
+    addEventListener(EventNames::blueTConnected, [this](Event&) {
+        connect_->gotoAndStop(1);
+        refreshLink();
+    });
+    addEventListener(EventNames::bleDisconnect, [this](Event&) {
+        connect_->gotoAndStop(0);
+        refreshLink();
+    });
+    refreshLink();
 
     if (Globals::currentDevive == Globals::tarvik) showTarvikTip();
 }
@@ -84,6 +99,41 @@ void FunMenu::buildTopButtons() {
     connect_->addEventListener(Touch::EVENT, [this](Event& e) {
         if (TouchUtil::isClick(e)) onConnectTap();
     });
+}
+
+QString FunMenu::titleText() {
+    const Controller* ble = Globals::bleControl;
+    if (!Globals::bleIsConnect || !ble || !ble->activeDevice().isValid()) return Globals::currentDevive;
+    return Globals::currentDevive + QStringLiteral(" · ") + ModuleName::shown(ble->activeDevice());
+}
+
+TextField* FunMenu::titleField() const { return titleBar_ ? titleBar_->titleField() : nullptr; }
+
+void FunMenu::buildFindButton() {
+    TextField* title = titleField();
+    if (title) {
+        // The title is where the child reads the robot's name: a long press renames it.
+        title->setTouchable(true);
+        rename_ = new LongPress(title);
+        title->addEventListener(LongPress::LONG_PRESS, [this](Event&) {
+            if (!Globals::bleIsConnect || !Globals::bleControl) return;
+            NicknameDialog::open(Globals::bleControl->activeDevice(), [this] { refreshLink(); });
+        });
+    }
+    if (FindSignal::of(Globals::currentDevive).isEmpty()) return;
+    const qreal s = Globals::scale;
+    find_ = new PillButton(PillButton::Colour::Yellow, 210, PillButton::kMinHeight, Translator::map("Find my robot"),
+                           QStringLiteral("IconFindRobot"), this);
+    // Bottom left, clear of the centred card, as the world button stands bottom right.
+    find_->setXY(Globals::safeLeft + kMargin * s, _height - find_->height() - 6 * s);
+    find_->addEventListener(Button::TRIGGERED,
+                            [](Event&) { RobotFinder::find(Globals::bleControl, Globals::currentDevive); });
+}
+
+void FunMenu::refreshLink() {
+    if (TextField* title = titleField()) title->setText(titleText());
+    if (rename_) rename_->setEnabled(Globals::bleIsConnect);
+    if (find_) find_->setVisible(Globals::bleIsConnect);
 }
 
 void FunMenu::buildCarousel() {

@@ -3,6 +3,9 @@
 // and changes the link state, and a carousel of the model's functions (remote control, block
 // programming for the programmable models, DIY buttons). For the Tarvik it shows a tip about
 // updating the main board's program until the user ticks "Don't remind again".
+//
+// While a robot is connected the title names it too ("Quillet · HC-08 7A05", or its nickname),
+// a long press on the title gives it a nickname, and "Find my robot" makes it beep or flash.
 
 #include <QList>
 
@@ -10,7 +13,11 @@
 
 class Button;
 class CardCarousel;
+class LongPress;
 class MovieClip;
+class PillButton;
+class TextField;
+class TitleBar;
 
 class FunMenu final : public Scene {
     Q_OBJECT
@@ -34,15 +41,25 @@ public:
     const QList<Function>& functions() const { return functions_; }
     Button* backButton() const { return back_; }
     MovieClip* connectButton() const { return connect_; }
+    // The title: the model, and the connected robot's name.
+    static QString titleText();
+    TextField* titleField() const;
+    PillButton* findButton() const { return find_; }
 
 private:
     void buildTopButtons();
     void buildCarousel();
     void onConnectTap();
+    void buildFindButton();
+    // The title and the find button follow the link.
+    void refreshLink();
     static void showTarvikTip();
 
     QList<Function> functions_;
     CardCarousel* carousel_ = nullptr;
     Button* back_ = nullptr;
     MovieClip* connect_ = nullptr;
+    TitleBar* titleBar_ = nullptr;
+    LongPress* rename_ = nullptr;
+    PillButton* find_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "link/ble/Controller.h"
+#include "link/ble/ModuleName.h"
 #include "display/stage/Stage.h"
 #include "display/stage/Touch.h"
 #include "display/ui/Button.h"
@@ -112,7 +113,7 @@ VirtualRobot* WorldOverlay::connectedRobot() const {
 void WorldOverlay::linkChanged(bool up) {
     watchLink();
     if (up) {
-        const QString name = link_ ? link_->activeDevice().name : QString();
+        const QString name = link_ ? ModuleName::shown(link_->activeDevice()) : QString();
         log_.add(MessageLog::Kind::Note, Translator::map("Connected to {name}", {{"name", name}}));
     } else if (open_ && open_->isVisible()) {
         log_.add(MessageLog::Kind::Note, Translator::map("Disconnected"));

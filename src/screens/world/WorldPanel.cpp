@@ -17,6 +17,9 @@
 #include "link/robots/VirtualRobot.h"
 #include "screens/world/LogView.h"
 #include "link/MessageLog.h"
+#include "link/ble/Controller.h"
+#include "link/ble/ModuleName.h"
+#include "base/EventNames.h"
 #include "screens/world/WorldView.h"
 
 namespace {
@@ -115,6 +118,14 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
     logStatus_->setX(72 * s);
 
     showRobot(nullptr);
+    for (const QString& name : {EventNames::blueTConnected, EventNames::bleDisconnect})
+        linkListeners_ << Globals::dispatcher.addEventListener(name, [this](Event&) {
+            if (logRow_->isVisible()) refreshLogStatus();
+        });
+}
+
+WorldPanel::~WorldPanel() {
+    for (EventDispatcher::ListenerId id : std::as_const(linkListeners_)) Globals::dispatcher.removeEventListener(id);
 }
 
 Button* WorldPanel::makeTab(const QString& text) {
@@ -200,9 +211,13 @@ void WorldPanel::refreshLogStatus() {
         icon->setXY(12, 13);
         pause_->setIcon(icon);
     }
-    const QString text = logView_->paused()
-                             ? Translator::map("Paused")
-                             : Translator::map("{count} messages", {{"count", QString::number(log_->lines().size())}});
+    QString text = logView_->paused()
+                       ? Translator::map("Paused")
+                       : Translator::map("{count} messages", {{"count", QString::number(log_->lines().size())}});
+    // Whose messages these are: the connected robot, by the name the child knows it by.
+    const Controller* ble = Globals::bleControl;
+    if (Globals::bleIsConnect && ble && ble->activeDevice().isValid())
+        text = ModuleName::shown(ble->activeDevice()) + QStringLiteral(" · ") + text;
     if (logStatus_->text() != text) logStatus_->setText(text);
 }
 

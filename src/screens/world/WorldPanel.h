@@ -8,7 +8,10 @@
 // the world is shown and the robot may change. What a touch changes (a drag, the reset) it shows
 // at once.
 
+#include <QList>
 #include <functional>
+
+#include "base/EventDispatcher.h"
 
 #include "display/stage/Node.h"
 
@@ -27,6 +30,7 @@ public:
     enum class Tab { World, Log };
 
     explicit WorldPanel(MessageLog* log, Node* parent = nullptr);
+    ~WorldPanel() override;
 
     // Shows `robot`'s world, or only the log when there is none (a real robot).
     void showRobot(VirtualRobot* robot);
@@ -89,4 +93,5 @@ private:
     QString shownMode_;
     QPointF grabbed_;  // finger minus the panel's corner while the title is dragged
     std::function<void()> tabChanged_, closed_;
+    QList<EventDispatcher::ListenerId> linkListeners_;
 };
