@@ -130,8 +130,9 @@ TEST_F(BluezTest, TheOverlayListsTwoModulesAndConnectsThePickedOne) {
     }
     List* list = overlay->deviceList();
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->itemText(0), "HC-08");
-    EXPECT_EQ(list->itemText(1), "QX27-B");
+    // Each is named with the last digits of its address, the stronger first.
+    EXPECT_EQ(list->itemText(0), "HC-08 0001");
+    EXPECT_EQ(list->itemText(1), "QX27-B 0002");
 
     app().tap(list->itemNode(1));
     stepSeconds(0.5);

@@ -107,6 +107,8 @@ QString FunMenu::titleText() {
     return Globals::currentDevive + QStringLiteral(" · ") + ModuleName::shown(ble->activeDevice());
 }
 
+NicknameDialog* FunMenu::nicknameDialog() const { return nickname_.data(); }
+
 TextField* FunMenu::titleField() const { return titleBar_ ? titleBar_->titleField() : nullptr; }
 
 void FunMenu::buildFindButton() {
@@ -117,7 +119,7 @@ void FunMenu::buildFindButton() {
         rename_ = new LongPress(title);
         title->addEventListener(LongPress::LONG_PRESS, [this](Event&) {
             if (!Globals::bleIsConnect || !Globals::bleControl) return;
-            NicknameDialog::open(Globals::bleControl->activeDevice(), [this] { refreshLink(); });
+            nickname_ = NicknameDialog::open(Globals::bleControl->activeDevice(), [this] { refreshLink(); });
         });
     }
     if (FindSignal::of(Globals::currentDevive).isEmpty()) return;

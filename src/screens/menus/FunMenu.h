@@ -8,12 +8,14 @@
 // a long press on the title gives it a nickname, and "Find my robot" makes it beep or flash.
 
 #include <QList>
+#include <QPointer>
 
 #include "display/Scene.h"
 
 class Button;
 class CardCarousel;
 class LongPress;
+class NicknameDialog;
 class MovieClip;
 class PillButton;
 class TextField;
@@ -45,6 +47,8 @@ public:
     static QString titleText();
     TextField* titleField() const;
     PillButton* findButton() const { return find_; }
+    // The nickname dialog a long press on the title opened, while it is open.
+    NicknameDialog* nicknameDialog() const;
 
 private:
     void buildTopButtons();
@@ -62,4 +66,5 @@ private:
     TitleBar* titleBar_ = nullptr;
     LongPress* rename_ = nullptr;
     PillButton* find_ = nullptr;
+    QPointer<NicknameDialog> nickname_;
 };

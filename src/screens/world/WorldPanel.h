@@ -62,6 +62,8 @@ public:
     Button* exportButton() const { return export_; }
     TextField* distanceText() const { return distanceText_; }
     TextField* modeText() const { return modeText_; }
+    // The log tab's line beside its tools: whose messages, how many, or paused.
+    TextField* logStatusText() const { return logStatus_; }
 
 private:
     Button* makeTab(const QString& text);
