@@ -17,6 +17,7 @@
 #include "link/robots/VirtualCentral.h"
 #include "link/robots/VirtualRobot.h"
 #include "app/Root.h"
+#include "base/Platform.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -33,7 +34,7 @@ VirtualRobot* fillRoom(VirtualCentral* robots) {
     return lost;
 }
 
-RegisterShots classroom("classroom", [](ShotContext& c) {
+void shoot(ShotContext& c, const QString& suffix) {
     if (!c.start()) return;
     VirtualCentral* robots = AppDriver::virtualRobots();
     if (!robots) return;
@@ -45,12 +46,12 @@ RegisterShots classroom("classroom", [](ShotContext& c) {
 
     Globals::dispatcher.dispatchEventWith(Root::SHOW_CONNECTING);
     AppDriver::stepSeconds(0.4);
-    c.save("classroom-offer");
+    c.save("classroom-offer" + suffix);
     BleConnecting* o = c.app().root()->connectionOverlay();
     if (!o || !o->reconnectButton()) return;
     c.app().tap(o->listButton());
     AppDriver::stepSeconds(1.2);
-    c.save("classroom-list");
+    c.save("classroom-list" + suffix);
     c.app().tap(o->closeListButton());
     AppDriver::step(2);
     // The lost robot is far and not heard yet: the overlay waits for it.
@@ -59,17 +60,17 @@ RegisterShots classroom("classroom", [](ShotContext& c) {
         if (r->device().identifier.endsWith(QLatin1String("7D:A4"))) r->setPowered(false);
     c.app().tap(o->reconnectButton());
     AppDriver::stepSeconds(0.4);
-    c.save("classroom-reconnecting");
+    c.save("classroom-reconnecting" + suffix);
     for (VirtualRobot* r : robots->robots()) r->setPowered(true);
     AppDriver::stepSeconds(3);
     AppDriver::flushDeletes();
-    c.save("classroom-fun-connected");
+    c.save("classroom-fun-connected" + suffix);
 
     auto* fun = qobject_cast<FunMenu*>(c.app().activeScene());
     if (!fun || !Globals::bleControl) return;
     NicknameDialog::open(Globals::bleControl->activeDevice());
     AppDriver::stepSeconds(0.3);
-    c.save("classroom-nickname");
+    c.save("classroom-nickname" + suffix);
     PopUpManager::removeAllPopUps(true);
     AppDriver::step(2);
 
@@ -80,6 +81,13 @@ RegisterShots classroom("classroom", [](ShotContext& c) {
     c.app().tap(fun->findButton());
     AppDriver::stepSeconds(1.5);
     c.app().tap(world->panel()->tabButton(WorldPanel::Tab::Log));
-    c.save("classroom-log");
-}, true);
+    c.save("classroom-log" + suffix);
+}
+
+RegisterShots classroom("classroom", [](ShotContext& c) { shoot(c, {}); }, true);
+RegisterShots classroomDe("classroom-de", [](ShotContext& c) {
+    Platform::setDeviceLocaleName(QStringLiteral("de_DE"));
+    shoot(c, QStringLiteral("-de"));
+    Platform::setDeviceLocaleName(QString());
+});
 }  // namespace
