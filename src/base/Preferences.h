@@ -11,6 +11,7 @@
 //   "BrivelToolTarvik"  btnData           button records  the DIY screen builds its default pages (Tarvik, Pimlo, Gosmer, Quillet)
 //   "BrivelToolWendal"  btnData           button records  as above, for the Wendal only
 //   "BrivelToolPimlo"   threshold         number as text  "150", stored when the Pimlo remote is built
+//   "BrivelToolRobots"  last/<model>/..., nickname/<hex>  the robots of a classroom (link/ble/RobotMemory)
 
 #include <QString>
 
