@@ -78,3 +78,25 @@ TEST_F(LinkTest, TheLinkRemembersItsModuleAndWhetherTheLinkWasLost) {
         EXPECT_FALSE(RobotMemory::lastModule("Quillet").isValid()) << "per model";
     }
 }
+
+TEST_F(LinkTest, AFailedReconnectWaitsForTheModuleAgainWithoutAWord) {
+    QStringList messages;
+    QObject::connect(link, &Controller::message, [&](const QString& t, bool) { messages << t; });
+    const struct {
+        const char* what;
+        bool olderCheck;  // a check of an earlier attempt goes off while the module is awaited
+    } cases[] = {{"its own attempt fails", false}, {"an older check goes off", true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        link->setup();
+        if (k.olderCheck) link->connect_peripheral(kQx);
+        link->reconnectTo(kHc);
+        if (!k.olderCheck) central->discover(kHc, -90);
+        central->calls.clear();
+        stepSeconds(2.1);  // nothing connected
+        EXPECT_EQ(link->awaitedDevice(), kHc);
+        EXPECT_EQ(central->calls.filter("startScan").size(), 1) << central->calls.join(", ").toStdString();
+        EXPECT_TRUE(messages.isEmpty());
+        link->stopRefreshScan();
+    }
+}

@@ -127,13 +127,13 @@ void Controller::refreshScan() {
         return;
     }
     if (!isSetup) return;
-    awaited_ = BleDevice();
+    awaited_ = reconnecting_ = BleDevice();
     autoConnect = true;
     scanForPeripherals();
 }
 
 void Controller::stopRefreshScan() {
-    awaited_ = BleDevice();
+    awaited_ = reconnecting_ = BleDevice();
     autoConnect = false;
     stopScan();
 }
@@ -193,6 +193,7 @@ void Controller::onDiscovered(const BleDevice& device, int rssi) {
         if (device != awaited_) return;
         logger(this, "heard {0} ({1} dBm): reconnecting", device.name, rssi);
         awaited_ = BleDevice();
+        reconnecting_ = device;
         stopScan();
         connect_peripheral(device);
         return;
@@ -236,11 +237,17 @@ void Controller::connect_peripheral(const BleDevice& peripheral) {
 void Controller::ConnectCheak(const BleDevice& peripheral) {
     if (!central_->connectedDevices().isEmpty()) return;
     logger(this, "no device connected two seconds after connecting {0}", peripheral.name);
+    // A module the user asked for back is waited for again, as automatic mode scans again: its
+    // own attempt failed, or an older check went off while it was being waited for.
+    BleDevice again = awaited_;
+    if (!again.isValid() && peripheral == reconnecting_) again = peripheral;
+    reconnecting_ = BleDevice();
     if (active_.isValid()) central_->unsubscribe(active_, service_.service, service_.notifyCharacteristic);
     central_->disconnectDevice(peripheral);
     dispose();
     setup();
-    if (autoConnect) refreshScan();
+    if (again.isValid()) reconnectTo(again);
+    else if (autoConnect) refreshScan();
     else report(QStringLiteral("Connection failed, please refresh the list and reconnect!"), true);
 }
 
@@ -257,6 +264,7 @@ void Controller::onConnected(const BleDevice& device) {
     logger(this, "connected {0}", device.name);
     linkModel_ = GlobalState::currentDevive;
     endedByUser_ = false;
+    reconnecting_ = BleDevice();
     RobotMemory::linked(linkModel_, device);
     GlobalState::bleIsConnect = true;
     GlobalState::dispatcher.dispatchEventWith(EventNames::hideConnecting);

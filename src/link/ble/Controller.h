@@ -64,7 +64,7 @@ public:
     // module is left alone meanwhile. refreshScan and stopRefreshScan give up waiting.
     void reconnectTo(const BleDevice& device);
     // Stops waiting for that module; the scan goes on.
-    void cancelReconnect() { awaited_ = BleDevice(); }
+    void cancelReconnect() { awaited_ = reconnecting_ = BleDevice(); }
     // The module reconnectTo waits for; invalid when none.
     const BleDevice& awaitedDevice() const { return awaited_; }
     // Two seconds after an accepted attempt: with nothing connected, start over.
@@ -152,6 +152,7 @@ private:
     ServiceDescription service_;
     BleDevice active_;
     BleDevice awaited_;
+    BleDevice reconnecting_;  // the awaited module while its connection attempt runs
     // The model the link was made for, and whether the user asked for its end (disable).
     QString linkModel_;
     bool endedByUser_ = false;
