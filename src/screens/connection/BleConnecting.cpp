@@ -205,6 +205,7 @@ Node* BleConnecting::makeAccessory(const BleDevice& device, int rssi) const {
         f.bold = true;
         f.color = Qt::white;
         auto* label = new TextField(72, 20, lastUsedText(), f);
+        label->setWordWrap(false);
         auto* pill = new Quad(76, 20, QColor("#38c98a"), box);
         pill->setCornerRadius(10);
         pill->setY((kBarMax - 20) / 2);
