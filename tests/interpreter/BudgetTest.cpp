@@ -39,6 +39,7 @@ TEST_F(BudgetTest, AWarpProcedureThatWaitsGivesTheFrameBackAndKeepsItsWaitsPace)
     // the frame is given back with its budget spent instead of being held for 500 ms.
     for (bool warp : {false, true}) {
         SCOPED_TRACE(warp ? "without screen refresh" : "with screen refresh");
+        runtime->stopAll();  // the busy loop of the case before
         program.deleteScripts();
         program.clearVariables();
         auto* def = new Block(QStringLiteral("pause"), QStringLiteral("p"), Specs::procedureColor, Specs::PROCEDURE_DEF);
