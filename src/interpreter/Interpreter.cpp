@@ -1,7 +1,6 @@
 #include "interpreter/Interpreter.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -9,21 +8,16 @@
 #include "interpreter/CodingApp.h"
 #include "interpreter/Primitives.h"
 #include "program/ProgramObj.h"
+#include "interpreter/HeldValue.h"
+#include "interpreter/RealClock.h"
 #include "interpreter/Thread.h"
+#include "interpreter/VariableBinding.h"
 #include "program/Variable.h"
 #include "interpreter/BlockExecuteManager.h"
 #include "text/NumberText.h"
 #include "text/Translator.h"
 
 namespace {
-// Milliseconds since the first use: the application's clock. Sampled once per pass, so it is
-// read straight from the monotonic clock.
-qint32 appMSecs() {
-    using namespace std::chrono;
-    static const steady_clock::time_point since = steady_clock::now();
-    return static_cast<qint32>(duration_cast<milliseconds>(steady_clock::now() - since).count());
-}
-
 bool isOp(const Block* b, const char* op) { return b && b->op == QLatin1String(op); }
 
 const QString kCallsWithoutEnd =
@@ -34,7 +28,8 @@ Interpreter::Interpreter(CodingApp* app, const QString& model)
     : app_(app),
       blockExecuteMan_(std::make_unique<BlockExecuteManager>(app, this, model)),
       primitives_(std::make_unique<Primitives>(this)),
-      clock_(appMSecs) {
+      clock_(RealClock::msecs) {
+    followClock();
     addControlPrims();
     addVariablePrims();
     addProcedurePrims();
@@ -46,15 +41,52 @@ Interpreter::~Interpreter() {
         if (t->topBlock) t->topBlock->hideRunFeedback();
 }
 
-void Interpreter::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(appMSecs); }
-
-void Interpreter::setBudgetClock(Clock clock) { budgetClock_ = std::move(clock); }
-
-qint32 Interpreter::elapsedInFrame() const {
-    return budgetClock_ ? budgetClock_() - budgetStart_ : currentMSecs_ - startTime_;
+void Interpreter::setClock(Clock clock) {
+    clockGiven_ = bool(clock);
+    clock_ = clock ? std::move(clock) : Clock(RealClock::msecs);
+    timeStale_ = false;
+    if (!budgetGiven_) followClock();
 }
 
-qint32 Interpreter::realMSecs() { return appMSecs(); }
+void Interpreter::setBudgetClock(Clock clock) {
+    budgetGiven_ = bool(clock);
+    if (clock)
+        budget_.measureOn(std::move(clock));
+    else
+        followClock();
+}
+
+void Interpreter::setRealTimeBudget() {
+    budgetGiven_ = true;
+    budget_.measureInRealTime();
+}
+
+void Interpreter::setEvaluationBudget(qint64 perMs) {
+    budgetGiven_ = true;
+    budget_.measureInEvaluations(perMs);
+}
+
+void Interpreter::followClock() {
+    if (clockGiven_)
+        budget_.measureOnProgramTime();
+    else
+        budget_.measureInRealTime();
+}
+
+qint32 Interpreter::programNow() {
+    if (timeStale_) {
+        currentMSecs_ = clock_();
+        timeStale_ = false;
+    }
+    return currentMSecs_;
+}
+
+void Interpreter::setActive(Thread* t) {
+    activeThread_ = t;
+    activeProgram_ = t ? t->target : nullptr;
+}
+
+qint32 Interpreter::realMSecs() { return RealClock::msecs(); }
 
 void Interpreter::receiveData(const QString& text) { blockExecuteMan_->reporterCompleted(text); }
 
@@ -65,9 +97,9 @@ void Interpreter::toggleThread(Block* hat, ProgramObj* target) {
     for (auto it = threads_.begin(); it != threads_.end(); ++it) {
         if ((*it)->topBlock == hat && (*it)->target == target) {
             Thread* t = it->get();
-            if (t->block) t->block->hideRunFeedback();
+            if (Block* b = t->block()) b->hideRunFeedback();
             hat->hideRunFeedback();
-            if (activeThread_ == t) activeThread_ = nullptr;
+            if (activeThread_ == t) setActive(nullptr);
             retired_.push_back(std::move(*it));
             threads_.erase(it);
             clearWarp();
@@ -80,14 +112,14 @@ void Interpreter::toggleThread(Block* hat, ProgramObj* target) {
 
 void Interpreter::stopAllThreads() {
     for (auto& t : threads_) {
-        if (t->block) t->block->hideRunFeedback();
+        if (Block* b = t->block()) b->hideRunFeedback();
         if (t->topBlock) t->topBlock->hideRunFeedback();
     }
     // Blocks of the active thread may still be on the call stack: retire, delete later.
     for (auto& t : threads_) retired_.push_back(std::move(t));
     threads_.clear();
     if (activeThread_) activeThread_->stop();
-    activeThread_ = nullptr;
+    setActive(nullptr);
     stoppedDuringPass_ = true;
     clearWarp();
     blockExecuteMan_->clearWaitRespondDict();
@@ -101,7 +133,7 @@ void Interpreter::stopThreadsFor(ProgramObj* target, bool skipActive) {
             if (skipActive) continue;
             yield_ = true;
         }
-        if (t->block) t->block->hideRunFeedback();
+        if (Block* b = t->block()) b->hideRunFeedback();
         t->stop();
     }
 }
@@ -113,31 +145,31 @@ void Interpreter::clearWarp() {
 
 void Interpreter::stepThreads() {
     retired_.clear();
-    startTime_ = clock_();
-    currentMSecs_ = startTime_;
-    if (budgetClock_) budgetStart_ = budgetClock_();
+    currentMSecs_ = clock_();
+    timeStale_ = false;
+    budget_.start(currentMSecs_);
     redraw_ = false;
     if (threads_.empty()) return;
-    while (elapsedInFrame() < kFrameBudgetMs) {
-        if (warpThread_ && !warpThread_->block) clearWarp();
+    while (!budget_.reached(kFrameBudgetMs, currentMSecs_)) {
+        if (warpThread_ && !warpThread_->block()) clearWarp();
         stoppedDuringPass_ = false;
         int ran = 0;
         bool anyDone = false;
         // Threads may be stopped (and the list emptied) by a block of any thread.
         for (size_t i = 0; i < threads_.size(); ++i) {
             Thread* t = threads_[i].get();
-            activeThread_ = t;
+            setActive(t);
             waiting_ = false;
             stepActiveThread();
             if (stoppedDuringPass_) break;
-            if (!t->block) anyDone = true;
+            if (!t->block()) anyDone = true;
             if (!waiting_) ++ran;
         }
-        activeThread_ = nullptr;
+        setActive(nullptr);
         if (stoppedDuringPass_) return;
         if (anyDone) {
             for (auto it = threads_.begin(); it != threads_.end();) {
-                if ((*it)->block) {
+                if ((*it)->block()) {
                     ++it;
                     continue;
                 }
@@ -147,45 +179,62 @@ void Interpreter::stepThreads() {
             }
             if (threads_.empty()) return;
         }
-        currentMSecs_ = clock_();
+        sampleTime();
         if (redraw_ || ran == 0) return;
     }
 }
 
 void Interpreter::stepActiveThread() {
     Thread* t = activeThread_;
-    if (!t->block) return;
+    if (!t->block()) return;
     yield_ = false;
+    waited_ = false;
+    // The block of a warp thread that waited at its last look.
+    const Block* waiter = nullptr;
     for (;;) {
-        if (t == warpThread_) currentMSecs_ = clock_();
-        Block* b = t->block;
+        if (t == warpThread_) sampleTime();
+        Block* b = t->block();
         b->showRunFeedback();
         evalCmd(b);
         if (stoppedDuringPass_ || activeThread_ != t) return;
         if (yield_) {
             if (t != warpThread_) return;
-            if (elapsedInFrame() > kWarpLimitMs) return;
+            if (pastWarpLimit()) return;
             yield_ = false;
+            const bool waited = waited_;
+            waited_ = false;
+            if (waited && budget_.inEvaluations()) {
+                // A second look that waits again: its time or reply cannot come in this frame.
+                if (b == waiter) {
+                    budget_.spend(kFrameBudgetMs);
+                    return;
+                }
+                waiter = b;
+            } else {
+                waiter = nullptr;
+            }
             continue;
         }
+        waiter = nullptr;
         // The block completed. (A control block may have made an inner block current.)
-        if (t->block) {
-            t->block->hideRunFeedback();
-            t->block = t->block->nextBlock();
+        if (Block* done = t->block()) {
+            done->hideRunFeedback();
+            t->current().block = done->nextBlock();
         }
-        while (!t->block) {
+        while (!t->block()) {
             if (!t->popState()) return;  // the script has ended
-            if (t->block == warpBlock_ && t->firstTime) {
+            Thread::State& s = t->current();
+            if (s.block == warpBlock_ && s.firstTime) {
                 clearWarp();
-                t->block->hideRunFeedback();
-                t->block = t->block->nextBlock();
-            } else if (t->isLoop) {
-                if (t != warpThread_ || elapsedInFrame() > kWarpLimitMs) return;
+                s.block->hideRunFeedback();
+                s.block = s.block->nextBlock();
+            } else if (s.isLoop) {
+                if (t != warpThread_ || pastWarpLimit()) return;
                 break;
             } else {
-                if (isOp(t->block, "call")) t->firstTime = true;
-                t->block->hideRunFeedback();
-                t->block = t->block->nextBlock();
+                if (isOp(s.block, "call")) s.firstTime = true;
+                s.block->hideRunFeedback();
+                s.block = s.block->nextBlock();
             }
         }
     }
@@ -202,11 +251,12 @@ void Interpreter::startCmdList(Block* first, bool loop, const QVariantList* argL
         stopCallsWithoutEnd(t);
         return;
     }
-    t->isLoop = loop;
+    t->current().isLoop = loop;
     t->pushStateForBlock(first);
     if (argList) {
-        t->args = *argList;
-        t->hasArgs = true;
+        Thread::State& s = t->current();
+        s.args = *argList;
+        s.hasArgs = true;
     }
     evalCmd(first);
 }
@@ -243,15 +293,6 @@ void Interpreter::bindOp(Block* b) {
     b->opFunction = [](Block*) { return QVariant(); };
 }
 
-QVariant Interpreter::evalCmd(Block* b) {
-    if (!b) return 0.0;
-    if (!b->opFunction) bindOp(b);
-    if (!b->args().isEmpty() && checkBlockingArgs(b)) {
-        doYield();
-        return {};
-    }
-    return b->opFunction(b);
-}
 
 bool Interpreter::checkBlockingArgs(Block* b) {
     if (b->requestState == 1) return true;
@@ -323,21 +364,21 @@ bool Interpreter::isTrue(const QVariant& x) {
 }
 
 void Interpreter::startTimer(double seconds) {
-    Thread* t = activeThread_;
+    Thread::State& s = activeThread_->current();
     double ms = std::trunc(1000.0 * seconds);
     if (!(ms > 0)) ms = 0;
     // A wake-up time past the end of the clock's signed 32-bit count is held at its end: the
     // wait then lasts until Stop instead of wrapping round into the past.
-    t->tmp = static_cast<qint32>(std::min(double(currentMSecs_) + ms, double(std::numeric_limits<qint32>::max())));
-    t->firstTime = false;
+    s.tmp = static_cast<qint32>(std::min(double(programNow()) + ms, double(std::numeric_limits<qint32>::max())));
+    s.firstTime = false;
     doYield();
 }
 
 bool Interpreter::checkTimer() {
-    Thread* t = activeThread_;
-    if (currentMSecs_ >= t->tmp) {
-        t->tmp = 0;
-        t->firstTime = true;
+    Thread::State& s = activeThread_->current();
+    if (programNow() >= s.tmp) {
+        s.tmp = 0;
+        s.firstTime = true;
         return true;
     }
     doYield();
@@ -359,7 +400,7 @@ void Interpreter::addControlPrims() {
         addPrim(QLatin1String(hat), nothing);
 
     addPrim(QStringLiteral("wait:elapsed:from:"), [this](Block* b) {
-        if (activeThread_->firstTime) {
+        if (activeThread_->current().firstTime) {
             startTimer(numarg(b, 0));
             requestRedraw();
         } else {
@@ -372,18 +413,19 @@ void Interpreter::addControlPrims() {
         return QVariant();
     });
     addPrim(QStringLiteral("doRepeat"), [this](Block* b) {
-        Thread* t = activeThread_;
-        if (t->firstTime) {
+        // The count is read once, when the loop starts; the state counts down what is left.
+        Thread::State& s = activeThread_->current();
+        if (s.firstTime) {
             const double n = std::floor(numarg(b, 0) + 0.5);
             const double count = std::isnan(n) ? 0.0 : std::clamp(n, 0.0, 2147483647.0);
-            t->tmp = static_cast<qint32>(count);
-            t->firstTime = false;
+            s.tmp = static_cast<qint32>(count);
+            s.firstTime = false;
         }
-        if (t->tmp > 0) {
-            --t->tmp;
+        if (s.tmp > 0) {
+            --s.tmp;
             startCmdList(b->subStack1(), true);
         } else {
-            t->firstTime = true;
+            s.firstTime = true;
         }
         return QVariant();
     });
@@ -455,7 +497,7 @@ QVariant Interpreter::forLoop(Block* b) {
     // The loop's state: the variable, then the list it walks or, for a number, how many whole
     // numbers it counts through (1, 2, ... up to the number's whole part, ten million at most).
     Thread* t = activeThread_;
-    if (t->firstTime) {
+    if (t->current().firstTime) {
         const QVariant name = arg(b, 0);
         if (name.typeId() != QMetaType::QString) return {};
         const QVariant source = arg(b, 1);
@@ -470,25 +512,27 @@ QVariant Interpreter::forLoop(Block* b) {
             walked = std::isnan(n) || n < 1 ? 0.0 : std::min(std::trunc(n), kMostCounted);
         }
         Variable* v = varNamed(name.toString());
-        t->args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), walked};
-        t->hasArgs = true;
-        t->tmp = 0;
-        t->firstTime = false;
+        Thread::State& s = t->current();
+        s.args = QVariantList{QVariant::fromValue(static_cast<void*>(v)), walked};
+        s.hasArgs = true;
+        s.tmp = 0;
+        s.firstTime = false;
     }
-    const QVariant walked = t->args.value(1);
+    Thread::State& s = t->current();
+    const QVariant walked = s.args.value(1);
     const auto* list = walked.typeId() == QMetaType::QVariantList ? static_cast<const QVariantList*>(walked.constData())
                                                                    : nullptr;
     const qsizetype count = list ? list->size() : static_cast<qsizetype>(walked.toDouble());
-    auto* v = static_cast<Variable*>(t->args.value(0).value<void*>());
-    if (t->tmp < count) {
-        if (v) v->value = list ? list->at(t->tmp) : QVariant(double(t->tmp + 1));
-        ++t->tmp;
+    auto* v = static_cast<Variable*>(s.args.value(0).value<void*>());
+    if (s.tmp < count) {
+        if (v) v->value = list ? list->at(s.tmp) : QVariant(double(s.tmp + 1));
+        ++s.tmp;
         startCmdList(b->subStack1(), true);
     } else {
-        t->args.clear();
-        t->hasArgs = false;
-        t->tmp = 0;
-        t->firstTime = true;
+        s.args.clear();
+        s.hasArgs = false;
+        s.tmp = 0;
+        s.firstTime = true;
     }
     return {};
 }
@@ -503,40 +547,19 @@ void Interpreter::addVariablePrims() {
     primMakers_.insert(QStringLiteral("changeVar:by:"), [this] { return variablePrim(Change); });
 }
 
-// Each variable block keeps the variable it found, with the name and program generation it was
-// found for, and looks it up again only when one of them changed (the user picked another
-// name, a project was installed).
+// Each variable block keeps its variable bound (VariableBinding) and finds it again only when
+// its name or the program's variables changed.
 Interpreter::Prim Interpreter::variablePrim(int kind) {
-    struct Found {
-        QString name;
-        Variable* var = nullptr;
-        ProgramObj* program = nullptr;
-        quint64 generation = 0;
-    };
-    auto found = std::make_shared<Found>();
-    auto lookUp = [this, found](const QString& name) -> Variable* {
-        Thread* t = activeThread_;
-        ProgramObj* program = t ? t->target : nullptr;
-        if (!program) return nullptr;
-        // The same text as last time is usually the very same string.
-        if (found->var && found->program == program && found->generation == program->generation &&
-            ((name.constData() == found->name.constData() && name.size() == found->name.size()) || found->name == name))
-            return found->var;
-        found->var = program->cachedVar(name);
-        found->name = name;
-        found->program = program;
-        found->generation = program->generation;
-        return found->var;
-    };
+    auto binding = std::make_shared<VariableBinding>();
     switch (kind) {
     case 0:
-        return [lookUp](Block* b) {
-            Variable* v = lookUp(b->spec);
+        return [this, binding](Block* b) {
+            Variable* v = binding->resolve(program(), b->spec);
             return v ? v->value : QVariant(0.0);
         };
     case 1:
-        return [this, lookUp](Block* b) {
-            if (Variable* v = lookUp(textOf(arg(b, 0)))) v->value = arg(b, 1);
+        return [this, binding](Block* b) {
+            if (Variable* v = binding->resolve(program(), textOf(arg(b, 0)))) v->value = arg(b, 1);
             return QVariant();
         };
     default: {
@@ -546,16 +569,16 @@ Interpreter::Prim Interpreter::variablePrim(int kind) {
             double value = 0;
         };
         auto amount = std::make_shared<Amount>();
-        return [this, lookUp, amount](Block* b) {
+        return [this, binding, amount](Block* b) {
             const Block::Arg name = b->getNormalizedArg(0);
-            Variable* v = name.slot && name.slot->argValue.typeId() == QMetaType::QString
-                              ? lookUp(*static_cast<const QString*>(name.slot->argValue.constData()))
-                              : lookUp(textOf(arg(b, 0)));
+            Variable* v = name.slot && HeldValue::isText(name.slot->argValue)
+                              ? binding->resolve(program(), HeldValue::text(name.slot->argValue))
+                              : binding->resolve(program(), textOf(arg(b, 0)));
             if (!v) return QVariant();
             const Block::Arg a = b->getNormalizedArg(1);
             double by;
-            if (a.slot && a.slot->argValue.typeId() == QMetaType::QString) {
-                const QString& text = *static_cast<const QString*>(a.slot->argValue.constData());
+            if (a.slot && HeldValue::isText(a.slot->argValue)) {
+                const QString& text = HeldValue::text(a.slot->argValue);
                 if (text.constData() != amount->text.constData() || text.size() != amount->text.size()) {
                     amount->text = text;
                     const double n = NumberText::toNumber(QStringView(text));
@@ -565,7 +588,7 @@ Interpreter::Prim Interpreter::variablePrim(int kind) {
             } else {
                 by = numarg(b, 1);
             }
-            v->value = NumberText::toNumber(v->value) + by;
+            HeldValue::setNumber(v->value, HeldValue::toNumber(v->value) + by);
             return QVariant();
         };
     }
@@ -593,12 +616,12 @@ QVariant Interpreter::callProcedure(Block* b) {
     }
     // A yield here only ends the thread's turn after this call has been entered.
     if (warpThread_) {
-        t->firstTime = false;
-        if (elapsedInFrame() > kWarpLimitMs) plainYield();
+        t->current().firstTime = false;
+        if (pastWarpLimit()) plainYield();
     } else if (def->warpProcFlag) {
         warpBlock_ = b;
         warpThread_ = t;
-        t->firstTime = true;
+        t->current().firstTime = true;
     } else if (t->isRecursiveCall(b, def)) {
         plainYield();
     }
@@ -616,6 +639,6 @@ QVariant Interpreter::getParam(Block* b) {
         if (top && top->op == QLatin1String("procDef")) b->parameterIndex = top->parameterNames.indexOf(b->spec);
     }
     const int i = b->parameterIndex;
-    if (!t || !t->hasArgs || i < 0 || i >= t->args.size()) return 0.0;
-    return t->args.at(i);
+    if (!t || !t->current().hasArgs || i < 0 || i >= t->current().args.size()) return 0.0;
+    return t->current().args.at(i);
 }

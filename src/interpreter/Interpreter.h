@@ -9,7 +9,8 @@
 // The machine does no input or output of its own: messages go out through the CodingApp, the
 // replies to them are handed in by whoever holds the link (`receiveData`), and the millisecond
 // clock is given (the application's clock by default; tests and the headless runner hand in
-// their own). Nothing is shared between interpreters: each hears only the replies it is given.
+// their own), and so is the measure of a frame's budget (FrameBudget). Nothing is shared
+// between interpreters: each hears only the replies it is given.
 //
 // Hot path: a block's run operation is looked up once and kept on the block (`opFunction`);
 // evaluating a block allocates nothing for numbers, Booleans and slot texts.
@@ -21,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "interpreter/FrameBudget.h"
 #include "program/Block.h"
 
 class BlockExecuteManager;
@@ -33,7 +35,7 @@ class Variable;
 class Interpreter final {
 public:
     using Prim = Block::OpFunction;
-    using Clock = std::function<qint32()>;
+    using Clock = FrameBudget::Clock;
 
     static constexpr qint32 kFrameBudgetMs = 12;
     static constexpr qint32 kWarpLimitMs = 500;
@@ -44,13 +46,26 @@ public:
     Interpreter(const Interpreter&) = delete;
     Interpreter& operator=(const Interpreter&) = delete;
 
-    // The program's time: timers and waits, and (unless a budget clock is given) the frame budget.
+    // The program's time: timers and waits, and (unless the budget is measured otherwise) the
+    // frame budget. Empty: the application's clock, which also measures the budget then; it is
+    // read when a block needs the time rather than after every pass.
     void setClock(Clock clock);
     const Clock& clock() const { return clock_; }
     // Measures the 12 ms budget and the warp limit apart from the program's time: a host whose
     // program time stands still within a frame (frame time) gives real time here, so a busy
-    // loop still ends its frame. Empty: the program's time measures them.
+    // loop still ends its frame. Empty: they follow the program's clock again.
     void setBudgetClock(Clock clock);
+    // The budget and the warp limit in real time, read cheaply (the coding screen).
+    void setRealTimeBudget();
+    // The budget and the warp limit in block evaluations, perMs of them standing for a
+    // millisecond: a frame does the same work on every machine (a headless run). The program's
+    // clock must then stand still within a frame (frame time): a procedure run without screen
+    // refresh that waits gives the frame back once its wait is seen not to end, instead of
+    // looking again until its 500 ms are spent, since no look within the frame could end it;
+    // the rest of the frame's budget counts as spent, as the looking would have spent it.
+    void setEvaluationBudget(qint64 perMs);
+    // Block evaluations of the last frame (or the one being stepped), counted in any measure.
+    qint64 evaluationsInFrame() const { return budget_.evaluationsInFrame(); }
     // The application's millisecond clock (real time).
     static qint32 realMSecs();
     // Called by the "stop all" blocks; the runtime sets it to its own stopAll.
@@ -66,8 +81,18 @@ public:
     void stopAllThreads();
     void stopThreadsFor(ProgramObj* target, bool skipActive = false);
 
-    // Evaluates one block; none when it yields.
-    QVariant evalCmd(Block* b);
+    // Evaluates one block; none when it yields. A block waits while a robot reporter in one of
+    // its slots has no reply yet.
+    QVariant evalCmd(Block* b) {
+        if (!b) return 0.0;
+        budget_.counted();
+        if (!b->opFunction) bindOp(b);
+        if (mayWaitForArgs(b) && checkBlockingArgs(b)) {
+            doYield();
+            return {};
+        }
+        return b->opFunction(b);
+    }
     // Slot i of the block in template order: a slot's value, or the reporter in it evaluated.
     QVariant arg(Block* b, int i);
     // `arg` as a number by ToNumber; no number gives 0.
@@ -80,7 +105,11 @@ public:
     static bool isTrue(const QVariant& x);
 
     // The thread yields because it waits for time or for the robot.
-    void doYield() { yield_ = true; waiting_ = true; }
+    void doYield() {
+        yield_ = true;
+        waiting_ = true;
+        waited_ = true;
+    }
     // The thread gives up its turn but counts as having run.
     void plainYield() { yield_ = true; }
     void requestRedraw() { redraw_ = true; }
@@ -97,9 +126,22 @@ public:
 
 private:
     void stepActiveThread();
+    void setActive(Thread* t);
     void stopCallsWithoutEnd(Thread* t);
     void bindOp(Block* b);
     bool checkBlockingArgs(Block* b);
+    // False when checkBlockingArgs would say the block does not wait: no slot holds a reporter
+    // and no request of the block is out.
+    static bool mayWaitForArgs(const Block* b) {
+        const QList<Block::Arg>& args = b->args();
+        if (args.isEmpty() || b->requestState == 2) return false;
+        if (b->requestState == 1) return true;
+        for (const Block::Arg& a : args)
+            if (a.block) return true;
+        return false;
+    }
+    // The program of the active thread; none between passes.
+    ProgramObj* program() const { return activeProgram_; }
     void clearWarp();
     void addControlPrims();
     void addVariablePrims();
@@ -119,14 +161,28 @@ private:
     std::vector<std::unique_ptr<Thread>> threads_;
     std::vector<std::unique_ptr<Thread>> retired_;
     Thread* activeThread_ = nullptr;
+    ProgramObj* activeProgram_ = nullptr;
     bool yield_ = false;
     bool waiting_ = false;
+    bool waited_ = false;  // by the last yield: a warp thread's, at each yield
     bool redraw_ = false;
     bool stoppedDuringPass_ = false;
-    qint32 startTime_ = 0;
-    qint32 budgetStart_ = 0;
-    Clock budgetClock_;
-    qint32 elapsedInFrame() const;
+    // The budget follows the program's clock unless it was given a measure of its own.
+    void followClock();
+    // The program's time moves on at the end of a pass (or is marked for reading when needed).
+    void sampleTime() {
+        // The application's clock costs a system call: it is read when a block asks for the time.
+        if (clockGiven_)
+            currentMSecs_ = clock_();
+        else
+            timeStale_ = true;
+    }
+    qint32 programNow();
+    bool pastWarpLimit() { return budget_.reached(kWarpLimitMs + 1, currentMSecs_); }
+    FrameBudget budget_;
+    bool budgetGiven_ = false;
+    bool clockGiven_ = false;
+    bool timeStale_ = false;
     qint32 currentMSecs_ = 0;
     Thread* warpThread_ = nullptr;
     Block* warpBlock_ = nullptr;

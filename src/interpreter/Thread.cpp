@@ -3,46 +3,34 @@
 #include "program/Block.h"
 #include "program/ProgramObj.h"
 
-Thread::Thread(Block* hat, ProgramObj* program) : target(program), topBlock(hat), block(hat) { stack_.reserve(4); }
-
-void Thread::pushStateForBlock(Block* b) {
-    // Room doubles when a push would use the last free frame.
-    if (stack_.size() + 1 >= stack_.capacity()) stack_.reserve(stack_.capacity() * 2);
-    stack_.push_back(Frame{block, isLoop, firstTime, tmp, args, hasArgs});
-    block = b;
-    isLoop = false;
-    firstTime = true;
-    tmp = 0;
+Thread::Thread(Block* hat, ProgramObj* program) : target(program), topBlock(hat), states_(4) {
+    states_[0].block = hat;
 }
 
-bool Thread::popState() {
-    if (stack_.empty()) return false;
-    Frame& f = stack_.back();
-    block = f.block;
-    isLoop = f.isLoop;
-    firstTime = f.firstTime;
-    tmp = f.tmp;
-    args = std::move(f.args);
-    hasArgs = f.hasArgs;
-    stack_.pop_back();
-    return true;
+void Thread::grow() { states_.resize(states_.size() * 2); }
+
+void Thread::keepCurrentAt(std::size_t d) {
+    if (d == depth_) return;
+    states_[d] = std::move(states_[depth_]);
+    // What the dropped states held goes now, not when their storage is next used.
+    for (std::size_t i = d + 1; i <= depth_; ++i) states_[i].args.clear();
+    depth_ = d;
 }
 
 void Thread::hideRunFeedback() const {
-    if (block) block->hideRunFeedback();
-    for (const Frame& f : stack_)
-        if (f.block) f.block->hideRunFeedback();
+    for (std::size_t i = 0; i <= depth_; ++i)
+        if (Block* b = states_[i].block) b->hideRunFeedback();
 }
 
 void Thread::stop() {
-    block = nullptr;
-    stack_.clear();
+    keepCurrentAt(0);
+    current().block = nullptr;
 }
 
 bool Thread::isRecursiveCall(const Block* callBlock, const Block* procHat) const {
     int looked = 0;
-    for (auto it = stack_.rbegin(); it != stack_.rend() && looked < 6; ++it, ++looked) {
-        const Block* b = it->block;
+    for (std::size_t i = depth_; i-- > 0 && looked < 6; ++looked) {
+        const Block* b = states_[i].block;
         if (!b || b->op != QLatin1String("call")) continue;
         if (b == callBlock) return true;
         if (procHat && target && target->procCache.value(b->spec) == procHat) return true;
@@ -51,11 +39,11 @@ bool Thread::isRecursiveCall(const Block* callBlock, const Block* procHat) const
 }
 
 bool Thread::returnFromProcedure() {
-    for (int i = static_cast<int>(stack_.size()) - 1; i >= 0; --i) {
-        const Block* b = stack_[i].block;
+    for (std::size_t i = depth_; i-- > 0;) {
+        const Block* b = states_[i].block;
         if (b && b->op == QLatin1String("call")) {
-            stack_.resize(i + 1);
-            block = nullptr;
+            keepCurrentAt(i + 1);
+            current().block = nullptr;
             return true;
         }
     }

@@ -1,8 +1,10 @@
 #include "link/ProjectRunner.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "program/Specs.h"
 #include "program/Block.h"
-#include "link/RunClock.h"
 #include "link/ble/Controller.h"
 #include "interpreter/BlockRuntime.h"
 #include "program/ProgramObj.h"
@@ -31,7 +33,22 @@ ProjectRunner::~ProjectRunner() {
     dropScripts();
 }
 
-Interpreter::Clock ProjectRunner::steppedClock(qint64 frameMs) { return RunClock(frameMs).programClock(); }
+Interpreter::Clock ProjectRunner::steppedClock(qint64 frameMs) {
+    struct Frame {
+        qint64 start = -1;
+        qint64 readings = 0;  // after the first
+    };
+    return [frame = std::make_shared<Frame>(), last = frameMs - 1] {
+        const qint64 now = FrameClock::shared().now();
+        if (now != frame->start) {
+            frame->start = now;
+            frame->readings = 0;
+        } else {
+            ++frame->readings;
+        }
+        return qint32(now + std::min(frame->readings, last));
+    };
+}
 
 void ProjectRunner::setClock(Interpreter::Clock clock) { interp_->setClock(std::move(clock)); }
 

@@ -13,9 +13,10 @@
 // Who owns the blocks: by default the runner (it deletes them with itself and on every load);
 // the coding screen passes ScriptOwner::Canvas, its canvas holding the scripts shown.
 //
-// Time: the interpreter takes the application's clock unless given another. A headless run,
-// whose frames are stepped faster than real time, gives it steppedClock(): frame time that also
-// moves on within a frame, so every frame's 12 ms budget comes to an end.
+// Time: the interpreter takes the application's clock unless given another. A test whose frames
+// are stepped faster than real time may give it steppedClock(): frame time that also moves on
+// within a frame, so every frame's 12 ms budget comes to an end. The headless tool's runs keep
+// an app frame's pace through RunClock.
 
 #include <QMetaObject>
 #include <QString>

@@ -4,25 +4,12 @@
 
 #include "base/FrameClock.h"
 
-RunClock::RunClock(qint64 frameMs) : frameMs_(frameMs), frame_(std::make_shared<Frame>()) {}
-
-Interpreter::Clock RunClock::programClock() const {
-    return [frame = frame_, last = frameMs_ - 1] {
-        const qint64 now = FrameClock::shared().now();
-        if (now != frame->start) {
-            frame->start = now;
-            frame->readings = 0;
-        } else {
-            ++frame->readings;
-        }
-        return qint32(now + std::min(frame->readings, last));
-    };
+void RunClock::drive(Interpreter& interp) const {
+    interp.setClock([] { return qint32(FrameClock::shared().now()); });
+    interp.setEvaluationBudget(kEvaluationsPerMs);
 }
 
-Interpreter::Clock RunClock::workClock() const {
-    // Reading it is no work of its own: only the program's readings count.
-    return [frame = frame_] {
-        const qint64 now = FrameClock::shared().now();
-        return qint32(now == frame->start ? now + frame->readings : now);
-    };
+qint64 RunClock::nextFrameMs(const Interpreter& interp) const {
+    const qint64 workMs = (interp.evaluationsInFrame() + kEvaluationsPerMs - 1) / kEvaluationsPerMs;
+    return std::max(frameMs_, workMs);
 }

@@ -1,30 +1,28 @@
 #pragma once
-// The time of a headless run, whose frames are stepped faster than real time.
+// The time of a headless run, whose frames are stepped faster than real time and must still
+// come out as the app's frames do.
 //
-// The program's clock is frame time that moves on by 1 ms at each reading within a frame, up to
-// the frame's end (ProjectRunner::steppedClock is one). The work clock counts the same readings
-// but does not stop at the frame's end: the interpreter measures its 12 ms frame budget and its
-// 500 ms warp limit on it, so a warp procedure that waits, waits for the robot or loops for ever
-// still gives the frame back, however long the program's time stands still within it. Up to the
-// frame's end the two agree, so a program that never reaches the end of a frame runs exactly as
-// on the program's clock alone.
+// The program's clock is frame time, as on the coding screen: it stands still within a frame.
+// The 12 ms budget of a frame is a fixed count of block evaluations, kEvaluationsPerMs for each
+// millisecond, about what the app gets through in that time: a busy loop does an app frame's
+// work in every frame, and the same project gives the same output on every run and machine. A
+// frame whose work runs longer (a procedure without screen refresh may keep its thread for
+// 500 ms) makes the next frame come that much later, as the app's next frame would.
 
 #include "interpreter/Interpreter.h"
 
-#include <memory>
-
 class RunClock final {
 public:
-    explicit RunClock(qint64 frameMs);
+    static constexpr qint64 kEvaluationsPerMs = 25000;
 
-    Interpreter::Clock programClock() const;
-    Interpreter::Clock workClock() const;
+    explicit RunClock(qint64 frameMs) : frameMs_(frameMs) {}
+
+    // Gives the interpreter frame time and the budget in evaluations.
+    void drive(Interpreter& interp) const;
+    // How far the frame clock moves on before the next frame: a frame, or the last frame's
+    // work where that took longer.
+    qint64 nextFrameMs(const Interpreter& interp) const;
 
 private:
-    struct Frame {
-        qint64 start = -1;
-        qint64 readings = 0;  // of the program's clock, after the first
-    };
     qint64 frameMs_;
-    std::shared_ptr<Frame> frame_;
 };

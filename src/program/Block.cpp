@@ -435,15 +435,8 @@ bool Block::isEmbeddedParameter() const {
     return op == QLatin1String("getParam") && parent_ && parent_->op == QLatin1String("proc_declaration");
 }
 
-void Block::showRunFeedback() {
-    if (runFeedback_) return;
-    runFeedback_ = true;
-    if (observer_) observer_->runFeedbackChanged();
-}
-
-void Block::hideRunFeedback() {
-    if (!runFeedback_) return;
-    runFeedback_ = false;
+void Block::setRunFeedback(bool shown) {
+    runFeedback_ = shown;
     if (observer_) observer_->runFeedbackChanged();
 }
 

@@ -154,8 +154,13 @@ public:
 
     // --- run highlight: a flag the figure draws at paint time ---
     bool runFeedback() const { return runFeedback_; }
-    void showRunFeedback();
-    void hideRunFeedback();
+    // Inline: the interpreter asks at every step, and the highlight is mostly as asked already.
+    void showRunFeedback() {
+        if (!runFeedback_) setRunFeedback(true);
+    }
+    void hideRunFeedback() {
+        if (runFeedback_) setRunFeedback(false);
+    }
 
     // --- figure ---
     // The figure that follows this block's edits; null while the block is not shown. The block
@@ -182,6 +187,7 @@ private:
     Block* duplicateAlone() const;
     void appendChain(Block* b, Block* chain);
     void changedLayout();
+    void setRunFeedback(bool shown);
     // Whether b holds this block (or is it): attaching b here would make a loop.
     bool wouldLoop(const Block* b) const;
     void detachFromParent();

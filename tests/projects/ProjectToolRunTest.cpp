@@ -71,3 +71,37 @@ TEST_F(ProjectToolTest, RunRefusesMinutesItCannotKeepTo) {
     EXPECT_EQ(brief.exit, 0);
     EXPECT_TRUE(brief.err.contains("stopped after 1e-09 simulated minutes")) << brief.err.toStdString();
 }
+
+TEST_F(ProjectToolTest, RunKeepsAnAppFramesPaceAndEndsWithTheProgram) {
+    // A million passes of a loop without waits: an app frame's work per frame, so the run ends
+    // within its default minutes, and as soon as the program does.
+    const ToolResult r = tool({"run",
+                               file("million.json", project("million", R"([["whenGreenFlag"],
+                                   ["doRepeat", 1000000, [["changeVar:by:", "v", 1]]], ["stopMove"]])")),
+                               "--model", "Tarvik"});
+    EXPECT_EQ(r.exit, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("= v 1000000\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(R"("N":1,"D1":0,"D2":0,"D3":0})")) << "the block after the loop ran";
+}
+
+TEST_F(ProjectToolTest, RunsOfAProjectThatTimesItsStepsPrintTheSameLines) {
+    // Waits of several lengths, replies of the robot, a busy loop beside them and a procedure
+    // without screen refresh that waits: what each run prints is fixed by the project alone.
+    const QString text = QStringLiteral(R"({"objName": "timed", "scripts": [
+        [0, 0, [["procDef", "pause", [], [], true], ["wait:elapsed:from:", 0.3], ["changeVar:by:", "paused", 1]]],
+        [0, 100, [["whenGreenFlag"], ["doRepeat", 4, [["wait:elapsed:from:", 0.07], ["ServoAngle", 90],
+                  ["setVar:to:", "near", ["ValueOfUltrasonic"]], ["call", "pause"]]]]],
+        [0, 300, [["whenGreenFlag"], ["doRepeat", 300000, [["changeVar:by:", "busy", 1]]],
+                  ["setVar:to:", "when", "busy done"], ["stopMove"]]],
+        [0, 500, [["whenGreenFlag"], ["doUntil", ["=", ["readVariable", "paused"], 4],
+                  [["changeVar:by:", "frames", 1], ["wait:elapsed:from:", 0.016]]]]]]})");
+    const QString path = file("timed.json", text);
+    const ToolResult first = tool({"run", path, "--model", "Tarvik"});
+    EXPECT_EQ(first.exit, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
+    EXPECT_GT(sent(first).size(), 8) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("= paused 4\n")) << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("= busy 300000\n")) << first.out.toStdString();
+    for (int run = 0; run < 2; ++run) EXPECT_EQ(tool({"run", path, "--model", "Tarvik"}).out, first.out);
+}

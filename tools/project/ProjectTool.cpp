@@ -447,8 +447,7 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
     {
         ProjectRunner runner(model, link.get());
         const RunClock time(kFrameMs);
-        runner.setClock(time.programClock());
-        runner.interpreter().setBudgetClock(time.workClock());
+        time.drive(runner.interpreter());
         runner.onMessage = [file](const QString& message) { err(QStringLiteral("%1: %2").arg(file, message)); };
         QString error;
         const bool loaded = runner.load(text, &error);
@@ -458,8 +457,8 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
             exit = NoProject;
         } else {
             for (const QString& p : runner.problems()) err(QStringLiteral("%1: %2").arg(file, p));
-            auto frame = [&] {
-                clock.advance(kFrameMs);
+            auto frame = [&](qint64 ms = kFrameMs) {
+                clock.advance(ms);
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             };
             VirtualRobot* robot = robots->robot(model);
@@ -478,9 +477,11 @@ int ProjectTool::runFile(const QString& file, const QString& model, double minut
                 runner.play();
                 // At least one frame, however few the minutes.
                 const qint64 end = clock.now() + std::max<qint64>(1, qint64(std::ceil(minutes * 60000)));
+                qint64 next = kFrameMs;
                 while (runner.running() && clock.now() < end) {
-                    frame();
+                    frame(std::max(kFrameMs, std::min(next, end - clock.now())));
                     runner.step();
+                    next = time.nextFrameMs(runner.interpreter());
                 }
                 if (runner.running()) {
                     runner.stop();

@@ -125,7 +125,7 @@ void CodingScreen::init(qreal width, qreal height) {
     // Program time is frame time: it pauses in the background, and tests step it. It stands
     // still within a frame, so the 12 ms of work are counted in real milliseconds.
     runner_->setClock([] { return static_cast<qint32>(FrameClock::shared().now()); });
-    runner_->interpreter().setBudgetClock(&Interpreter::realMSecs);
+    runner_->interpreter().setRealTimeBudget();
     runner_->onRunningChanged = [this](bool running) { running ? threadStarted() : threadStoped(); };
     runner_->onMessage = [](const QString& text) { Notify::getInstance().showNotify(text, true); };
     BlockView::setFonts(10, 9, 0);
