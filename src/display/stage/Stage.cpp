@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <utility>
 
+#include "display/stage/TouchEventReader.h"
+
 namespace {
 Stage* g_current = nullptr;
 
@@ -65,6 +67,7 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
+    touchReader_ = std::make_unique<TouchEventReader>(view_, *touches_);
     fitView();
     return view_;
 }
@@ -78,6 +81,8 @@ void Stage::fitView() {
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
     if (!view_ || watched != view_->viewport()) return false;
+    if (const auto touch = touchReader_->read(event); touch != TouchEventReader::Verdict::NotMine)
+        return touch == TouchEventReader::Verdict::Taken;
     const auto type = event->type();
     const bool press = type == QEvent::MouseButtonPress;
     if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;

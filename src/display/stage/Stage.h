@@ -12,6 +12,7 @@
 #include "display/stage/TouchRouter.h"
 
 class QGraphicsView;
+class TouchEventReader;
 
 class Stage : public QObject {
     Q_OBJECT
@@ -37,7 +38,7 @@ public:
     Node* overlayLayer() const { return overlay_; }
     TouchRouter& touches() { return *touches_; }
 
-    // A window onto the stage that feeds pointer input to the touch router.
+    // A window onto the stage that feeds pointer input (touches and the mouse) to the touch router.
     QGraphicsView* createView(QWidget* parent = nullptr);
     QGraphicsView* view() const { return view_; }
 
@@ -60,6 +61,7 @@ private:
     Node* overlay_;
     std::unique_ptr<TouchRouter> touches_;
     QGraphicsView* view_ = nullptr;
+    std::unique_ptr<TouchEventReader> touchReader_;
     // The button went down on a widget: Qt has the press, so it gets the rest of it.
     bool widgetPress_ = false;
 };
