@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <utility>
 
+#include "display/stage/KeyboardRoom.h"
 #include "display/stage/TouchEventReader.h"
 
 namespace {
@@ -68,6 +69,7 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
     touchReader_ = std::make_unique<TouchEventReader>(view_, *touches_);
+    keyboardRoom_ = new KeyboardRoom(view_, [this](qreal lift) { setKeyboardLift(lift); }, view_);
     fitView();
     return view_;
 }
@@ -75,8 +77,13 @@ QGraphicsView* Stage::createView(QWidget* parent) {
 void Stage::fitView() {
     if (!view_) return;
     view_->setTransform(QTransform::fromScale(contentScale_, contentScale_));
-    view_->setSceneRect(0, 0, size_.width(), size_.height());
+    view_->setSceneRect(0, keyboardLift_, size_.width(), size_.height());
     view_->setFixedSize(viewPort_.size().toSize());
+}
+
+void Stage::setKeyboardLift(qreal stageUnits) {
+    keyboardLift_ = stageUnits;
+    fitView();
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {

@@ -12,6 +12,7 @@
 #include "display/stage/TouchRouter.h"
 
 class QGraphicsView;
+class KeyboardRoom;
 class TouchEventReader;
 
 class Stage : public QObject {
@@ -42,6 +43,11 @@ public:
     QGraphicsView* createView(QWidget* parent = nullptr);
     QGraphicsView* view() const { return view_; }
 
+    // Shows the stage that many stage units higher, so that the text field typed in stays
+    // above an on-screen keyboard (0: as laid out).
+    void setKeyboardLift(qreal stageUnits);
+    qreal keyboardLift() const { return keyboardLift_; }
+
     // The stage as the screen shows it, in device pixels.
     QImage grab();
 
@@ -62,6 +68,8 @@ private:
     std::unique_ptr<TouchRouter> touches_;
     QGraphicsView* view_ = nullptr;
     std::unique_ptr<TouchEventReader> touchReader_;
+    KeyboardRoom* keyboardRoom_ = nullptr;
+    qreal keyboardLift_ = 0;
     // The button went down on a widget: Qt has the press, so it gets the rest of it.
     bool widgetPress_ = false;
 };
