@@ -16,6 +16,7 @@
 #include "display/Notify.h"
 #include "display/stage/Stage.h"
 #include "display/ui/Button.h"
+#include "display/ui/OnScreenKeyboard.h"
 #include "display/ui/TextInput.h"
 #include "app/Root.h"
 #include "base/PreferenceStore.h"
@@ -25,6 +26,7 @@
 #include "screens/diy/DiyButtonStore.h"
 #include "screens/diy/DiyColorBtn.h"
 #include "screens/diy/DiyControl.h"
+#include "text/Translator.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ protected:
         ASSERT_TRUE(QtKeyboard::waitShown(true)) << "the keyboard comes up";
         ASSERT_TRUE(field->hasFocus());
         EXPECT_LE(bottomOf(field), QtKeyboard::top()) << "the field stays above the keyboard";
+        // It takes the app's language, once it has read its layouts.
+        const QString layout = OnScreenKeyboard::layoutFor(Translator::currentLang);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QtKeyboard::locale() == layout; }, 5000))
+            << QtKeyboard::locale().toStdString();
     }
     PointerRoute pointer_;
 };
@@ -90,7 +96,10 @@ TEST_F(OnScreenKeyboardChild, TheDiyEditorsNameAndMessageAreTypedOnItsKeys) {
     EXPECT_EQ(diy->store().records()[2].name, "Lamp");
 }
 
-TEST_F(OnScreenKeyboardChild, TheProjectNameIsTypedOnItsKeys) {
+TEST_F(OnScreenKeyboardChild, TheProjectNameIsTypedOnItsKeysInTheAppsLanguage) {
+    bool done = false;
+    Translator::setLanguageValue("de", [&] { done = true; });
+    for (int i = 0; i < 120 && !done; ++i) step();
     Globals::currentDevive = Globals::tarvik;
     ASSERT_TRUE(AppDriver::connectVirtualRobot());
     app().root()->showScene("CodingScreen", "left");
@@ -101,8 +110,9 @@ TEST_F(OnScreenKeyboardChild, TheProjectNameIsTypedOnItsKeys) {
 
     TextInput* field = screen->nameField();
     tapInto(field);
-    ASSERT_TRUE(QtKeyboard::type("my car"));
-    EXPECT_EQ(field->text(), "My car");
+    EXPECT_EQ(QtKeyboard::locale(), "de_DE");
+    ASSERT_TRUE(QtKeyboard::type(QString::fromUtf8("mein äuto"))) << QtKeyboard::keyTexts().join(' ').toStdString();
+    EXPECT_EQ(field->text(), QString::fromUtf8("Mein äuto"));
 
     // Leaving the field (a tap on the canvas) names the program and puts the keyboard away.
     // (Near the canvas's top: the keyboard covers the bottom of this screen. Its window spans
@@ -114,7 +124,7 @@ TEST_F(OnScreenKeyboardChild, TheProjectNameIsTypedOnItsKeys) {
     EXPECT_FALSE(field->hasFocus());
     EXPECT_TRUE(QtKeyboard::waitShown(false));
     EXPECT_EQ(app().stage()->keyboardLift(), 0);
-    EXPECT_EQ(screen->programObj()->objName, QStringLiteral("My car"));
+    EXPECT_EQ(screen->programObj()->objName, QString::fromUtf8("Mein äuto"));
 }
 
 TEST_F(OnScreenKeyboardChild, AFieldTheKeyboardWouldCoverIsLiftedAboveItAndLoweredWhenLeft) {
@@ -159,7 +169,7 @@ TEST(OnScreenKeyboardTest, TapsOnItsKeysTypeIntoTheFieldsUnderAVirtualDisplay) {
     ASSERT_TRUE(child.waitForFinished(100000));
     const QString out = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    for (const char* name : {"TheDiyEditorsNameAndMessageAreTypedOnItsKeys", "TheProjectNameIsTypedOnItsKeys",
+    for (const char* name : {"TheDiyEditorsNameAndMessageAreTypedOnItsKeys", "TheProjectNameIsTypedOnItsKeysInTheAppsLanguage",
                              "AFieldTheKeyboardWouldCoverIsLiftedAboveItAndLoweredWhenLeft"})
         EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] OnScreenKeyboardChild.") + name)) << name << "\n" << out.toStdString();
 }

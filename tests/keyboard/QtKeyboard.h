@@ -55,6 +55,13 @@ public:
         }
         return true;
     }
+    // The keyboard's layout, as a locale name.
+    static QString locale() {
+        if (QWindow* w = window())
+            for (QObject* o : w->findChildren<QObject*>())
+                if (o->metaObject()->indexOfProperty("localeIndex") >= 0) return o->property("locale").toString();
+        return {};
+    }
     // The keyboard's top in the coordinates of the window typed in.
     static qreal top() {
         QInputMethod* im = QGuiApplication::inputMethod();

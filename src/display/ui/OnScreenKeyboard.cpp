@@ -2,8 +2,65 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QVariant>
+#include <QWindow>
 
-void OnScreenKeyboard::fieldFocused() { QGuiApplication::inputMethod()->show(); }
+#include "text/Translator.h"
+
+namespace {
+// Qt's keyboard item, in its own window: the one that finds layouts by locale. It is reached
+// through its properties and methods, so that the app needs no Qt Quick.
+QObject* qtKeyboard() {
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!QByteArray(window->metaObject()->className()).contains("QtVirtualKeyboard")) continue;
+        for (QObject* o : window->findChildren<QObject*>())
+            if (o->metaObject()->indexOfMethod("findLocale(QVariant,QVariant)") >= 0 &&
+                o->metaObject()->indexOfProperty("localeIndex") >= 0)
+                return o;
+    }
+    return nullptr;
+}
+}  // namespace
+
+QString OnScreenKeyboard::layoutFor(const QString& appLanguage) {
+    static const QList<QPair<QString, QString>> layouts = {
+        {"en", "en_US"}, {"de", "de_DE"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ru", "ru_RU"}, {"it", "it_IT"},
+    };
+    const QString code = appLanguage.left(2).toLower();
+    for (const auto& [language, layout] : layouts)
+        if (language == code) return layout;
+    return {};
+}
+
+bool OnScreenKeyboard::followAppLanguage() {
+    const QString layout = layoutFor(Translator::currentLang);
+    QObject* keyboard = layout.isEmpty() ? nullptr : qtKeyboard();
+    if (!keyboard) return false;
+    if (keyboard->property("locale").toString() == layout) return true;
+    QVariant index;
+    QMetaObject::invokeMethod(keyboard, "findLocale", Q_RETURN_ARG(QVariant, index), Q_ARG(QVariant, layout),
+                              Q_ARG(QVariant, -1));
+    // Before its layout list is read it knows none.
+    if (index.toInt() < 0) return false;
+    keyboard->setProperty("localeIndex", index.toInt());
+    return keyboard->property("locale").toString() == layout;
+}
+
+void OnScreenKeyboard::fieldFocused() {
+    QInputMethod* im = QGuiApplication::inputMethod();
+    // Qt's keyboard picks a language itself once it has read its layouts, after it first comes
+    // up: the app's is asked for again whenever it shows or changes language, once the
+    // keyboard is done with its own choice.
+    static bool following = false;
+    if (!following) {
+        following = true;
+        const auto later = [im] { QMetaObject::invokeMethod(im, [] { followAppLanguage(); }, Qt::QueuedConnection); };
+        QObject::connect(im, &QInputMethod::visibleChanged, im, later);
+        QObject::connect(im, &QInputMethod::localeChanged, im, later);
+    }
+    im->show();
+    followAppLanguage();
+}
 
 void OnScreenKeyboard::fieldLeft() { QGuiApplication::inputMethod()->hide(); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The on-screen keyboard of the input method in use, asked for by the text fields: it comes up
-// when a field takes the focus and goes when the field loses it. Qt's own keyboard shows the
-// layout of the session's language (LANG), English where it has none.
+// when a field takes the focus and goes when the field loses it. Qt's own keyboard is switched
+// to the app's language where it has a layout for it.
+
+#include <QString>
 
 class OnScreenKeyboard final {
 public:
@@ -9,4 +11,13 @@ public:
     static void fieldLeft();
     // The field's text or cursor changed: the keyboard reads them again (for its capitals).
     static void fieldChanged();
+
+    // Qt's keyboard layout for an app language ("de", "zh-CN"), or empty where Debian's keyboard
+    // has none (Chinese and Japanese: their input methods are not packaged, and the keyboard
+    // keeps the layout it chose, English where the session's language has none either).
+    static QString layoutFor(const QString& appLanguage);
+
+    // Switches Qt's keyboard, once it is made, to the app's current language; false where the
+    // input method is another one, the keyboard is not made yet or lacks the layout.
+    static bool followAppLanguage();
 };

@@ -52,6 +52,9 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
     palette.setColor(QPalette::PlaceholderText, QColor("#9aabc4"));
     edit->setPalette(palette);
     edit->setValidator(validator_);
+    // Names and messages, not words: an on-screen keyboard types each key at once, with no
+    // word guesses held back as text still being composed.
+    edit->setInputMethodHints(Qt::ImhNoPredictiveText);
     edit->installEventFilter(this);  // for the focus look
     edit_ = edit;
 
