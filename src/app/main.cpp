@@ -17,6 +17,7 @@
 #include "display/stage/Stage.h"
 #include "app/BrivelBleTool.h"
 #include "display/Globals.h"
+#include "display/ui/OnScreenKeyboard.h"
 #include "base/Logger.h"
 #include "app/Root.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         });
     }
     const int code = app.exec();
+    OnScreenKeyboard::release();
     // A run quit before the first scene may still be registering the face on its worker.
     FontRegistration::wait();
     return code;

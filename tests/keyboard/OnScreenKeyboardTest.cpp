@@ -6,8 +6,6 @@
 #include <QGraphicsView>
 #include <QProcess>
 #include <QStandardPaths>
-#include <cstdio>
-#include <cstdlib>
 
 #include "AppTest.h"
 #include "Pointers.h"
@@ -141,18 +139,12 @@ TEST_F(OnScreenKeyboardChild, AFieldTheKeyboardWouldCoverIsLiftedAboveItAndLower
     field->removeFromParent(true);
 }
 
-// Qt's keyboard does not survive the application object's end in the Qt of Debian 12 (it
-// paints once more after it): the child leaves before it, with the tests' verdict.
-class LeaveBeforeTheKeyboardEnds : public testing::Environment {
+// Qt's keyboard must go before the application object, as the app's main takes it down.
+class TakeTheKeyboardDown : public testing::Environment {
 public:
-    void TearDown() override {
-        if (qEnvironmentVariableIsEmpty(kChild)) return;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(testing::UnitTest::GetInstance()->Passed() ? 0 : 1);
-    }
+    void TearDown() override { OnScreenKeyboard::release(); }
 };
-[[maybe_unused]] testing::Environment* const leave = testing::AddGlobalTestEnvironment(new LeaveBeforeTheKeyboardEnds);
+[[maybe_unused]] testing::Environment* const takeDown = testing::AddGlobalTestEnvironment(new TakeTheKeyboardDown);
 
 TEST(OnScreenKeyboardTest, TapsOnItsKeysTypeIntoTheFieldsUnderAVirtualDisplay) {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
@@ -168,7 +160,8 @@ TEST(OnScreenKeyboardTest, TapsOnItsKeysTypeIntoTheFieldsUnderAVirtualDisplay) {
                        "--gtest_filter=OnScreenKeyboardChild.*"});
     ASSERT_TRUE(child.waitForFinished(100000));
     const QString out = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "the child ends cleanly, keyboard and all\n" << out.toStdString();
     for (const char* name : {"TheDiyEditorsNameAndMessageAreTypedOnItsKeys", "TheProjectNameIsTypedOnItsKeysInTheAppsLanguage",
                              "AFieldTheKeyboardWouldCoverIsLiftedAboveItAndLoweredWhenLeft"})
         EXPECT_TRUE(out.contains(QStringLiteral("[       OK ] OnScreenKeyboardChild.") + name)) << name << "\n" << out.toStdString();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QPointer>
 #include <QVariant>
 #include <QWindow>
 
@@ -25,6 +26,8 @@ QObject* qtKeyboard() {
 QString OnScreenKeyboard::layoutFor(const QString& appLanguage) {
     static const QList<QPair<QString, QString>> layouts = {
         {"en", "en_US"}, {"de", "de_DE"}, {"es", "es_ES"}, {"fr", "fr_FR"}, {"ru", "ru_RU"}, {"it", "it_IT"},
+        // Debian's keyboard has no Chinese or Japanese input method: Latin letters then.
+        {"ja", "en_US"}, {"zh", "en_US"},
     };
     const QString code = appLanguage.left(2).toLower();
     for (const auto& [language, layout] : layouts)
@@ -60,6 +63,23 @@ void OnScreenKeyboard::fieldFocused() {
     }
     im->show();
     followAppLanguage();
+}
+
+void OnScreenKeyboard::release() {
+    QGuiApplication::inputMethod()->hide();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (!QByteArray(window->metaObject()->className()).contains("QtVirtualKeyboard")) continue;
+        // Its view holds its items weakly: they go now (the panel on the view's root item, and
+        // all inside it), the view itself later with the input context.
+        QList<QPointer<QObject>> panels;
+        for (QObject* o : window->findChildren<QObject*>()) {
+            QObject* parentItem = o->inherits("QQuickItem") ? o->property("parent").value<QObject*>() : nullptr;
+            if (parentItem && parentItem->inherits("QQuickRootItem")) panels << o;
+        }
+        for (const QPointer<QObject>& panel : panels) delete panel.data();
+        // And its window lets go of the display while there is still a connection to it.
+        window->destroy();
+    }
 }
 
 void OnScreenKeyboard::fieldLeft() { QGuiApplication::inputMethod()->hide(); }
