@@ -36,9 +36,6 @@ public:
     void lift(int finger, QPointF at) {
         if (down_.contains(finger)) send(finger, at, Lift);
     }
-    // The same on stage points.
-    void putOnStage(int finger, QPointF p, const QGraphicsView* view) { put(finger, view->mapFromScene(p)); }
-    void liftOnStage(int finger, QPointF p, const QGraphicsView* view) { lift(finger, view->mapFromScene(p)); }
 
 private:
     enum Kind { Put, Slide, Lift };
