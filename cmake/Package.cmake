@@ -117,6 +117,9 @@ set(CPACK_STRIP_FILES ON)
 # tilt sensor through iio-sensor-proxy.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bluez)
+# Qt's on-screen keyboard, for touch screens whose session has none of its own: the plugin and
+# the QML modules its panel is made of, which Debian packs apart from it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "bluez, qt6-virtualkeyboard-plugin, qml6-module-qtqml-workerscript, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qt-labs-folderlistmodel")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland, iio-sensor-proxy")
 include(CPack)

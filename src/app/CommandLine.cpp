@@ -40,11 +40,18 @@ CommandLine::CommandLine()
       virtualRobotOption_(QStringLiteral("virtual-robot"),
                           QStringLiteral("Talk to the virtual robots instead of the Bluetooth radio.")),
       realBleOption_(QStringLiteral("real-ble"),
-                     QStringLiteral("Use the Bluetooth radio, even where no adapter is found.")) {
+                     QStringLiteral("Use the Bluetooth radio, even where no adapter is found.")),
+      fullScreenOption_(QStringLiteral("fullscreen"),
+                        QStringLiteral("Fill the whole screen, for a device that runs nothing else (without "
+                                       "--screen and --dpi, the screen's own size and density are used).")),
+      keyboardOption_(QStringLiteral("on-screen-keyboard"),
+                      QStringLiteral("Bring up Qt's on-screen keyboard for text fields even where no touch "
+                                     "screen is found (an input method named in QT_IM_MODULE still wins).")) {
     parser_.setApplicationDescription(QStringLiteral("Drives educational robot kits over Bluetooth Low Energy."));
     parser_.addHelpOption();
     parser_.addVersionOption();
-    parser_.addOptions({screenOption_, dpiOption_, quitAfterStartOption_, virtualRobotOption_, realBleOption_});
+    parser_.addOptions({screenOption_, dpiOption_, quitAfterStartOption_, virtualRobotOption_, realBleOption_,
+                        fullScreenOption_, keyboardOption_});
 }
 
 QStringList CommandLine::argumentsOf(int argc, char** argv) {
@@ -106,6 +113,10 @@ CommandLine::Outcome CommandLine::read(const QStringList& arguments) {
                : parser_.isSet(virtualRobotOption_) ? BleBackend::Kind::Virtual
                                                     : BleBackend::Kind::Automatic;
     quitAfterStart_ = parser_.isSet(quitAfterStartOption_);
+    screenGiven_ = parser_.isSet(screenOption_);
+    dpiGiven_ = parser_.isSet(dpiOption_);
+    fullScreen_ = parser_.isSet(fullScreenOption_);
+    onScreenKeyboard_ = parser_.isSet(keyboardOption_);
     return Outcome::Run;
 }
 

@@ -33,17 +33,24 @@ public:
     double dpi() const { return dpi_; }
     BleBackend::Kind backend() const { return backend_; }
     bool quitAfterStart() const { return quitAfterStart_; }
+    // Whether --screen and --dpi were given (else their defaults stand).
+    bool screenGiven() const { return screenGiven_; }
+    bool dpiGiven() const { return dpiGiven_; }
+    bool fullScreen() const { return fullScreen_; }
+    bool onScreenKeyboard() const { return onScreenKeyboard_; }
 
     // Prints the help or the version and exits; needs an application object for the names.
     [[noreturn]] void answerWithText();
 
 private:
     QCommandLineParser parser_;
-    QCommandLineOption screenOption_, dpiOption_, quitAfterStartOption_, virtualRobotOption_, realBleOption_;
+    QCommandLineOption screenOption_, dpiOption_, quitAfterStartOption_, virtualRobotOption_, realBleOption_,
+        fullScreenOption_, keyboardOption_;
     QStringList read_;
     QString error_;
     QSize screen_;
     double dpi_ = 0;
     BleBackend::Kind backend_ = BleBackend::Kind::Automatic;
     bool quitAfterStart_ = false;
+    bool screenGiven_ = false, dpiGiven_ = false, fullScreen_ = false, onScreenKeyboard_ = false;
 };

@@ -1,12 +1,14 @@
 // Brivel BLE Tool: drives educational robot kits over Bluetooth Low Energy.
 #include <QApplication>
 #include <QGraphicsView>
+#include <QScreen>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 
 #include "app/BleBackend.h"
 #include "app/CommandLine.h"
+#include "app/KeyboardChoice.h"
 #include "link/ble/Controller.h"
 #include "display/stage/FontRegistration.h"
 #include "base/PreferenceStore.h"
@@ -15,6 +17,7 @@
 #include "display/stage/Stage.h"
 #include "app/BrivelBleTool.h"
 #include "display/Globals.h"
+#include "display/ui/OnScreenKeyboard.h"
 #include "base/Logger.h"
 #include "app/Root.h"
 
@@ -48,10 +51,18 @@ int main(int argc, char** argv) {
         break;
     }
 
+    KeyboardChoice::apply(cli.onScreenKeyboard() ? KeyboardChoice::Ask::OnScreen : KeyboardChoice::Ask::Automatic);
     QApplication app(argc, argv);
     nameTheApp();
-    const QSize pixels = cli.screen();
-    const double dpiValue = cli.dpi();
+    QSize pixels = cli.screen();
+    double dpiValue = cli.dpi();
+    // A dedicated device: the stage fills its screen, in the screen's own pixels and density.
+    if (cli.fullScreen()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            if (!cli.screenGiven()) pixels = (QSizeF(screen->size()) * screen->devicePixelRatio()).toSize();
+            if (!cli.dpiGiven() && screen->physicalDotsPerInch() > 0) dpiValue = screen->physicalDotsPerInch();
+        }
+    }
     const BleBackend::Kind asked = cli.backend();
     const BleBackend::Kind backend = BleBackend::resolve(asked);
     const QString why = asked != BleBackend::Kind::Automatic      ? QStringLiteral("chosen on the command line")
@@ -72,7 +83,8 @@ int main(int argc, char** argv) {
     tool.begin();
     QGraphicsView* view = tool.stage()->createView();
     view->setWindowTitle(QStringLiteral("Brivel BLE Tool"));
-    view->show();
+    if (cli.fullScreen()) view->showFullScreen();
+    else view->show();
 
     if (cli.quitAfterStart()) {
         QObject::connect(&tool, &BrivelBleTool::started, &app, [view, &tool] {
@@ -87,6 +99,7 @@ int main(int argc, char** argv) {
         });
     }
     const int code = app.exec();
+    OnScreenKeyboard::release();
     // A run quit before the first scene may still be registering the face on its worker.
     FontRegistration::wait();
     return code;

@@ -17,6 +17,7 @@
 #include "app/Root.h"
 #include "text/Translator.h"
 #include "support/AppTest.h"
+#include "support/Pointers.h"
 
 namespace {
 
@@ -55,7 +56,18 @@ protected:
     }
 };
 
-TEST_F(BlockMenuTest, TapOpensTheModelsItemsAndARowChooses) {
+// The same taps as a mouse would make them or as touches, with a second finger meanwhile too.
+class BlockMenuPointerTest : public BlockMenuTest, public testing::WithParamInterface<Pointer> {
+protected:
+    void SetUp() override {
+        BlockMenuTest::SetUp();
+        startApp(PointerRoute::pixelsFor(GetParam()), PointerRoute::dpiFor(GetParam()));
+        pointer_.use(app(), GetParam());
+    }
+    PointerRoute pointer_;
+};
+
+TEST_P(BlockMenuPointerTest, TapOpensTheModelsItemsAndARowChooses) {
     int marks = 0;
     BlockArg::userChanged = [&] { ++marks; };
     Block* b = place(QStringLiteral("go %m.direction"), 40, 40, {QStringLiteral("backward")});
@@ -73,6 +85,9 @@ TEST_F(BlockMenuTest, TapOpensTheModelsItemsAndARowChooses) {
     tapSlot(slotOf(b));
     EXPECT_EQ(menu()->list()->selectedIndex(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, BlockMenuPointerTest,
+                         testing::Values(Pointer::Direct, Pointer::Touch, Pointer::SecondFinger), pointerName);
 
 TEST_F(BlockMenuTest, OpensTowardsTheLargerRoom) {
     const qreal h = Globals::ScreenHeight;

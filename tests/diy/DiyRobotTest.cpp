@@ -1,6 +1,7 @@
 // End to end: buttons set up through the editor write their messages to a virtual robot.
 #include "AppTest.h"
 #include "DiyTestSupport.h"
+#include "Pointers.h"
 #include "link/ble/Controller.h"
 #include "screens/diy/BtnEditor.h"
 #include "screens/diy/DiyButtonStore.h"
@@ -76,9 +77,19 @@ TEST_F(DiyRobotTest, AConfiguredButtonsMessageArrivesUnchanged) {
     }
 }
 
-TEST_F(DiyRobotTest, NameAndMessageTypedIntoTheirFieldsOnTheScreenReachTheRobot) {
-    // On the shown window, as on the device: taps arrive as clicks, the text from the keyboard.
-    app().showView();
+// On the shown window, as on the device: taps arrive as clicks or touches, the text from the keyboard.
+class DiyOnScreenTest : public DiyRobotTest, public testing::WithParamInterface<Pointer> {
+protected:
+    void SetUp() override {
+        DiyRobotTest::SetUp();
+        startApp(PointerRoute::pixelsFor(GetParam()), PointerRoute::dpiFor(GetParam()));
+        PreferenceStore::open("brivel").write("tarvikDIYTip", false);
+        pointer_.use(app(), GetParam());
+    }
+    PointerRoute pointer_;
+};
+
+TEST_P(DiyOnScreenTest, NameAndMessageTypedIntoTheirFieldsOnTheScreenReachTheRobot) {
     DiyControl* diy = open(Globals::tarvik);
     ASSERT_TRUE(AppDriver::connectVirtualRobot());
     const QPointF slot = AppDriver::centreOf(diy->buttons()[2]);
@@ -101,6 +112,9 @@ TEST_F(DiyRobotTest, NameAndMessageTypedIntoTheirFieldsOnTheScreenReachTheRobot)
     stepSeconds(0.5);
     EXPECT_EQ(AppDriver::currentRobot()->received(), QStringList{"on!"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, DiyOnScreenTest,
+                         testing::Values(Pointer::Mouse, Pointer::Touch, Pointer::SecondFinger), pointerName);
 
 TEST_F(DiyRobotTest, AnEmptyMessageWritesNothingAndNoLinkAsksToConnect) {
     DiyControl* diy = open("Gosmer");

@@ -65,6 +65,7 @@ contents() {
   done
   desktop-file-validate "$entry" || fail "desktop-file-validate"
   grep -qx "Categories=Education;.*" "$entry" || fail "the entry is not in the Education menu"
+  grep -qx "Exec=brivel-ble-tool --fullscreen" "$entry" || fail "the entry has no full-screen action"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$share/icons/hicolor/48x48/apps/$icon.png" ] || fail "the entry's icon $icon is not in the theme"
   # The metadata together with the entry and the icons it names.
@@ -77,7 +78,7 @@ start() {
   unpack
   home=$scratch/home
   # As the menu starts it: the entry's command, looked up on a PATH that holds the unpacked bin.
-  command=$(sed -n 's/^Exec=//p' "$entry")
+  command=$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$entry")
   [ "$command" = "brivel-ble-tool" ] || fail "the entry runs '$command'"
   mkdir -p "$home" "$scratch/runtime"
   chmod 700 "$scratch/runtime"

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "AppTest.h"
+#include "Pointers.h"
 #include "program/Specs.h"
 #include "program/Block.h"
 #include "program/BlockArg.h"
@@ -46,9 +47,10 @@ protected:
     // Opens the coding screen of `model`; with the link up the virtual robot is connected first.
     CodingScreen* open(const QString& model, bool linkUp = true) {
         if (!started_) {
-            startApp();
+            startApp(PointerRoute::pixelsFor(pointer), PointerRoute::dpiFor(pointer));
             started_ = true;
             if (throughWindow) app().showView();
+            else pointerRoute_.use(app(), pointer);
             recorder_ = QObject::connect(Globals::bleControl, &Controller::writeRequested,
                                          [this](const QString& t) { writes << t; });
         }
@@ -134,8 +136,12 @@ protected:
     // Set before the first open: taps arrive as clicks on the shown window, keys go to the
     // focused field, as on a device.
     bool throughWindow = false;
+    // Set before the first open: how taps and drags reach the app (touches start the app on
+    // the small screen they need).
+    Pointer pointer = Pointer::Direct;
 
 private:
+    PointerRoute pointerRoute_;
     bool started_ = false;
     QMetaObject::Connection recorder_;
 };

@@ -32,7 +32,11 @@ protected:
     }
 };
 
-TEST_F(CodingScreenTest, ATarvikProgramDraggedTogetherRunsAgainstTheRobotAndComesBackFromTheList) {
+// The same journey by touches on the shown window, with a second finger meanwhile too.
+class CodingScreenPointerTest : public CodingScreenTest, public testing::WithParamInterface<Pointer> {};
+
+TEST_P(CodingScreenPointerTest, ATarvikProgramDraggedTogetherRunsAgainstTheRobotAndComesBackFromTheList) {
+    pointer = GetParam();
     ASSERT_NE(open(Globals::tarvik), nullptr);
     EXPECT_FALSE(Notify::getInstance().isShown());  // connected: no question
     EXPECT_EQ(screen->projectId(), -1);
@@ -124,6 +128,9 @@ TEST_F(CodingScreenTest, ATarvikProgramDraggedTogetherRunsAgainstTheRobotAndCome
     EXPECT_TRUE(DataManager::getInstance().getProjectByModelId(2).isEmpty());
     EXPECT_EQ(programText(), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, CodingScreenPointerTest,
+                         testing::Values(Pointer::Direct, Pointer::Touch, Pointer::SecondFinger), pointerName);
 
 struct ModelProgram {
     QString model;

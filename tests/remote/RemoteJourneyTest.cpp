@@ -1,7 +1,8 @@
 // The whole way a user takes to drive a Tarvik: device menu, the Tarvik card, the function
 // menu, the remote card, the connect prompt and automatic connection to the virtual Tarvik,
-// then the knob pushed up and let go.
+// then the knob pushed up and let go; the same journey by touches on the shown window.
 #include "AppTest.h"
+#include "Pointers.h"
 #include "screens/menus/CardCarousel.h"
 #include "menus/CardTouches.h"
 #include "screens/menus/FunMenu.h"
@@ -16,10 +17,14 @@
 #include "app/Root.h"
 #include "link/robots/VirtualRobot.h"
 
-class RemoteJourneyTest : public AppTest {};
+class RemoteJourneyTest : public AppTest, public testing::WithParamInterface<Pointer> {
+protected:
+    PointerRoute pointer_;
+};
 
-TEST_F(RemoteJourneyTest, FromTheHomeScreenToADrivingTarvik) {
-    startApp();
+TEST_P(RemoteJourneyTest, FromTheHomeScreenToADrivingTarvik) {
+    startApp(PointerRoute::pixelsFor(GetParam()), PointerRoute::dpiFor(GetParam()));
+    pointer_.use(app(), GetParam());
     stepSeconds(0.3);
     auto* menu = qobject_cast<Menu*>(app().activeScene());
     ASSERT_NE(menu, nullptr);
@@ -75,3 +80,6 @@ TEST_F(RemoteJourneyTest, FromTheHomeScreenToADrivingTarvik) {
     stepSeconds(0.3);
     EXPECT_EQ(robot->received(), QStringList({R"({"N":2,"D1":5,"D2":0})"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pointers, RemoteJourneyTest,
+                         testing::Values(Pointer::Direct, Pointer::Touch, Pointer::SecondFinger), pointerName);

@@ -21,6 +21,8 @@ TEST(CommandLineTest, EachArgumentIsCheckedBeforeTheAppStarts) {
     } cases[] = {
         {"", O::Run, ""},
         {"--quit-after-start --virtual-robot --screen 2340x1080 --dpi 400.5", O::Run, ""},
+        {"--fullscreen --on-screen-keyboard --screen 800x480 --dpi 133", O::Run, ""},
+        {"--fullscreen=yes", O::Wrong, "Unexpected value after '--fullscreen'"},
         {"--help", O::Text, ""},
         {"-h", O::Text, ""},
         {"--help-all", O::Text, ""},
@@ -56,6 +58,7 @@ TEST(CommandLineTest, TheValuesComeFromTheArgumentsOrTheDefaults) {
     EXPECT_EQ(plain.dpi(), 326);
     EXPECT_EQ(plain.backend(), BleBackend::Kind::Automatic);
     EXPECT_FALSE(plain.quitAfterStart());
+    EXPECT_FALSE(plain.fullScreen() || plain.onScreenKeyboard() || plain.screenGiven() || plain.dpiGiven());
 
     CommandLine chosen;
     ASSERT_EQ(chosen.read(line("--real-ble --screen 2340x1080 --dpi 400.5 --quit-after-start")),
@@ -64,6 +67,15 @@ TEST(CommandLineTest, TheValuesComeFromTheArgumentsOrTheDefaults) {
     EXPECT_EQ(chosen.dpi(), 400.5);
     EXPECT_EQ(chosen.backend(), BleBackend::Kind::Radio);
     EXPECT_TRUE(chosen.quitAfterStart());
+    EXPECT_TRUE(chosen.screenGiven() && chosen.dpiGiven());
+
+    // A kiosk: the screen's own size and density, unless given.
+    CommandLine kiosk;
+    ASSERT_EQ(kiosk.read(line("--fullscreen --on-screen-keyboard --dpi 133")), CommandLine::Outcome::Run);
+    EXPECT_TRUE(kiosk.fullScreen());
+    EXPECT_TRUE(kiosk.onScreenKeyboard());
+    EXPECT_FALSE(kiosk.screenGiven());
+    EXPECT_TRUE(kiosk.dpiGiven());
 
     CommandLine virtualRobot;
     ASSERT_EQ(virtualRobot.read(line("--virtual-robot")), CommandLine::Outcome::Run);

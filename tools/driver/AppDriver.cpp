@@ -70,6 +70,7 @@ bool AppDriver::start(QSize pixels, double dpi, int maxFrames) {
 
 void AppDriver::stop() {
     throughView_ = false;
+    route_ = {};
     if (!tool_) return;
     Notify::releaseInstance();
     PopUpManager::removeAllPopUps(true);
@@ -93,7 +94,13 @@ Stage* AppDriver::stage() const { return tool_ ? tool_->stage() : nullptr; }
 Root* AppDriver::root() const { return tool_ ? tool_->root() : nullptr; }
 Scene* AppDriver::activeScene() const { return root() ? root()->activeScene() : nullptr; }
 
+void AppDriver::showView(PointerRoute route) {
+    showView();
+    route_ = std::move(route);
+}
+
 void AppDriver::showView() {
+    route_ = {};
     QGraphicsView* view = stage()->createView();
     view->show();
     QApplication::setActiveWindow(view);
@@ -103,6 +110,10 @@ void AppDriver::showView() {
 void AppDriver::sendMouse(int type, QPointF p) {
     QGraphicsView* view = stage()->view();
     const QPointF local = view->mapFromScene(p);
+    if (route_) {
+        route_(type, local);
+        return;
+    }
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(QEvent::Type(type), local, view->viewport()->mapToGlobal(local), button, held, Qt::NoModifier);

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class BrivelBleTool;
@@ -45,6 +46,10 @@ public:
     // on press, move and release (and all built on them) arrive as mouse events on that
     // window, through the same routing as a finger on the screen, text inputs included.
     void showView();
+    // Where press, move and release go once the view is shown, instead of mouse events: a test
+    // that sends them as touches (the kind of pointer event, the point on the view's viewport).
+    using PointerRoute = std::function<void(int type, QPointF viewportPoint)>;
+    void showView(PointerRoute route);
     // Types text as the keyboard would: key presses to whatever has the keyboard focus of the
     // shown window ("\b" is a backspace). Needs showView.
     void typeKeys(const QString& text);
@@ -88,4 +93,5 @@ private:
     std::unique_ptr<BrivelBleTool> tool_;
     bool firstRun_ = false;
     bool throughView_ = false;
+    PointerRoute route_;
 };

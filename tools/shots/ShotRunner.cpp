@@ -12,6 +12,10 @@ const std::vector<ShotDevice> kDevices = {
     {"phone", QSize(1334, 750), 326},
     {"notched", QSize(2340, 1080), 400},
     {"tablet", QSize(2048, 1536), 264},
+    // The Raspberry Pi's 7-inch touch display and the common Linux tablets: every screen.
+    {"pi", QSize(800, 480), 133, true},
+    {"wxga", QSize(1280, 800), 149, true},
+    {"wuxga", QSize(1920, 1200), 224, true},
 };
 }  // namespace
 
@@ -55,7 +59,7 @@ int ShotRunner::run() {
         });
         if (!chosen) continue;
         for (const ShotDevice& device : kDevices) {
-            if (!entry.everyDevice && device.name != "phone") continue;
+            if (!entry.everyDevice && !device.everyScript && device.name != "phone") continue;
             ShotContext context(outDir_, device);
             entry.script(context);
             written += context.saved();

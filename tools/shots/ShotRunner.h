@@ -18,6 +18,7 @@ struct ShotDevice {
     QString name;
     QSize pixels;
     double dpi;
+    bool everyScript = false;  // renders the phone's scripts too, not only those for every device
 };
 
 class ShotContext {

@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <utility>
 
+#include "display/stage/KeyboardRoom.h"
+#include "display/stage/TouchEventReader.h"
+
 namespace {
 Stage* g_current = nullptr;
 
@@ -65,6 +68,8 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
+    touchReader_ = std::make_unique<TouchEventReader>(view_, *touches_);
+    keyboardRoom_ = new KeyboardRoom(view_, [this](qreal lift) { setKeyboardLift(lift); }, view_);
     fitView();
     return view_;
 }
@@ -72,12 +77,19 @@ QGraphicsView* Stage::createView(QWidget* parent) {
 void Stage::fitView() {
     if (!view_) return;
     view_->setTransform(QTransform::fromScale(contentScale_, contentScale_));
-    view_->setSceneRect(0, 0, size_.width(), size_.height());
+    view_->setSceneRect(0, keyboardLift_, size_.width(), size_.height());
     view_->setFixedSize(viewPort_.size().toSize());
+}
+
+void Stage::setKeyboardLift(qreal stageUnits) {
+    keyboardLift_ = stageUnits;
+    fitView();
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
     if (!view_ || watched != view_->viewport()) return false;
+    if (const auto touch = touchReader_->read(event); touch != TouchEventReader::Verdict::NotMine)
+        return touch == TouchEventReader::Verdict::Taken;
     const auto type = event->type();
     const bool press = type == QEvent::MouseButtonPress;
     if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;

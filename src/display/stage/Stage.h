@@ -12,6 +12,8 @@
 #include "display/stage/TouchRouter.h"
 
 class QGraphicsView;
+class KeyboardRoom;
+class TouchEventReader;
 
 class Stage : public QObject {
     Q_OBJECT
@@ -37,9 +39,14 @@ public:
     Node* overlayLayer() const { return overlay_; }
     TouchRouter& touches() { return *touches_; }
 
-    // A window onto the stage that feeds pointer input to the touch router.
+    // A window onto the stage that feeds pointer input (touches and the mouse) to the touch router.
     QGraphicsView* createView(QWidget* parent = nullptr);
     QGraphicsView* view() const { return view_; }
+
+    // Shows the stage that many stage units higher, so that the text field typed in stays
+    // above an on-screen keyboard (0: as laid out).
+    void setKeyboardLift(qreal stageUnits);
+    qreal keyboardLift() const { return keyboardLift_; }
 
     // The stage as the screen shows it, in device pixels.
     QImage grab();
@@ -60,6 +67,9 @@ private:
     Node* overlay_;
     std::unique_ptr<TouchRouter> touches_;
     QGraphicsView* view_ = nullptr;
+    std::unique_ptr<TouchEventReader> touchReader_;
+    KeyboardRoom* keyboardRoom_ = nullptr;
+    qreal keyboardLift_ = 0;
     // The button went down on a widget: Qt has the press, so it gets the rest of it.
     bool widgetPress_ = false;
 };

@@ -9,6 +9,7 @@
 #include "display/stage/Scale9Image.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
+#include "display/ui/OnScreenKeyboard.h"
 #include "display/ui/RestrictValidator.h"
 #include "display/ui/UiSkin.h"
 
@@ -51,6 +52,9 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
     palette.setColor(QPalette::PlaceholderText, QColor("#9aabc4"));
     edit->setPalette(palette);
     edit->setValidator(validator_);
+    // Names and messages, not words: an on-screen keyboard types each key at once, with no
+    // word guesses held back as text still being composed.
+    edit->setInputMethodHints(Qt::ImhNoPredictiveText);
     edit->installEventFilter(this);  // for the focus look
     edit_ = edit;
 
@@ -60,6 +64,8 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
 
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         validator_->setAcceptedText(text);
+        // The scene tells the input method of no change in its widgets by itself.
+        if (edit_ && edit_->hasFocus()) OnScreenKeyboard::fieldChanged();
         // A refused key puts the old text back, which the line edit reports as a change too.
         if (text == lastText_) return;
         lastText_ = text;
@@ -84,6 +90,9 @@ TextInput::~TextInput() {
 bool TextInput::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         refreshFrame(event->type() == QEvent::FocusIn);
+        // The keyboard goes with the focus; a field taking it next brings it back at once.
+        if (event->type() == QEvent::FocusIn) OnScreenKeyboard::fieldFocused();
+        else OnScreenKeyboard::fieldLeft();
         if (event->type() == QEvent::FocusOut) dispatchEventWith(FOCUS_OUT);
     }
     return Node::eventFilter(watched, event);

@@ -86,9 +86,11 @@ void BtnEditor::buildTypeRadios() {
         f.color = kNavy;
         f.bold = true;
         f.align = Qt::AlignLeft | Qt::AlignVCenter;
-        auto* label = new TextField(labelWidth, 28, text, f);
+        // The label's box reaches above and below the line, so that a finger finds the radio
+        // on a small display too (a button takes touches on all of its content).
+        auto* label = new TextField(labelWidth, 40, text, f);
         label->setWordWrap(false);
-        label->setX(34);
+        label->setXY(34, -6);
         b->setLabel(label);
         b->setXY(x, kTypeY + 1);
         return b;
