@@ -95,6 +95,6 @@ INSTANTIATE_TEST_SUITE_P(Displays, TouchAreaTest,
                          testing::Values(Display{"RaspberryPi7inch", QSize(800, 480), 133},
                                          Display{"Tablet1280x800", QSize(1280, 800), 149},
                                          Display{"Tablet1920x1200", QSize(1920, 1200), 224}),
-                         [](const testing::TestParamInfo<Display>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Display>& display) { return std::string(display.param.name); });
 
 }  // namespace
