@@ -85,6 +85,49 @@ void ScriptsPanel::recoverBlocks(ProgramObj* obj) {
     if (obj) obj->allBlocksDo([](Block* b) { b->requestState = 0; });
 }
 
+// --- what an edit history puts back ---------------------------------------------------------
+
+QList<Block*> ScriptsPanel::topBlocks() const {
+    QList<Block*> out;
+    for (Node* c : content()->children())
+        if (auto* v = qobject_cast<BlockView*>(c)) out << v->block();
+    return out;
+}
+
+void ScriptsPanel::placeTop(Block* b, double x, double y) {
+    BlockView* v = BlockView::make(b);
+    if (!v) return;
+    content()->addChild(v);
+    v->setScaleXY(1);
+    v->moveTo(x, y);
+    v->relayout();
+}
+
+void ScriptsPanel::moveTop(Block* b, double x, double y) {
+    if (BlockView* v = BlockView::of(b)) v->moveTo(x, y);
+}
+
+void ScriptsPanel::takeOff(Block* b) {
+    if (BlockView* v = BlockView::of(b); v && v->parentNode() == content()) content()->removeChild(v);
+}
+
+void ScriptsPanel::setOrder(const QList<Block*>& tops) {
+    // Only the figures out of place move: undoing one drag restacks one stack.
+    QList<BlockView*> shown = topViews();
+    for (int i = 0; i < tops.size(); ++i) {
+        if (i < shown.size() && shown[i]->block() == tops[i]) continue;
+        BlockView* v = BlockView::of(tops[i]);
+        if (!v || v->parentNode() != content()) continue;
+        content()->addChildAt(v, i < shown.size() ? content()->getChildIndex(shown[i]) : content()->numChildren());
+        shown = topViews();
+    }
+}
+
+void ScriptsPanel::release(Block* top) {
+    if (onRelease) onRelease(top);
+    else delete top;
+}
+
 // --- drop targets ---------------------------------------------------------------------------
 
 void ScriptsPanel::prepareToDrag(BlockView* b) {

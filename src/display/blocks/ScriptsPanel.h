@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "display/ui/ScrollView.h"
+#include "program/ScriptHost.h"
 
 class Block;
 class BlockArg;
@@ -25,7 +26,7 @@ class BlockShape;
 class BlockView;
 class ProgramObj;
 
-class ScriptsPanel : public ScrollView {
+class ScriptsPanel : public ScrollView, public ScriptHost {
     Q_OBJECT
 public:
     static constexpr int INSERT_NORMAL = 0;
@@ -47,6 +48,8 @@ public:
 
     // Told when a drop changed the program's scripts (the project needs saving).
     std::function<void()> onSaveNeeded;
+    // Takes a stack that nothing will bring back (by default it is deleted at once).
+    std::function<void(Block*)> onRelease;
 
     ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent = nullptr);
 
@@ -75,6 +78,14 @@ public:
     QList<BlockView*> topViews() const;
     // The scroll offsets recorded when a scroll movement last ended.
     QPointF recordedScroll() const { return recordedScroll_; }
+
+    // --- ScriptHost: what an edit history puts back ---
+    QList<Block*> topBlocks() const override;
+    void placeTop(Block* b, double x, double y) override;
+    void moveTop(Block* b, double x, double y) override;
+    void takeOff(Block* b) override;
+    void setOrder(const QList<Block*>& tops) override;
+    void release(Block* top) override;
 
 private:
     QPointF toDrag(const Node* from, QPointF local) const;

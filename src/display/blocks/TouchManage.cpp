@@ -119,7 +119,7 @@ void TouchManage::endStep(CodingHost* host) {
         panel->resetBeginBlock(carried);
         panel->forgetTargets();
         host->hideDeleteArea();
-        host->setSaveNeeded();
+        // The drop below marks the project, once the hat is back on the canvas.
     }
     host->hideDeleteArea();
     panel->handleDrop(carried);

@@ -1,7 +1,10 @@
 #include "screens/coding/CodingScreen.h"
 #include "base/EventNames.h"
 
+#include <QGraphicsView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <cmath>
 
 #include "link/ble/BleCentral.h"
@@ -9,6 +12,8 @@
 #include "program/Specs.h"
 #include "program/Block.h"
 #include "program/BlockArg.h"
+#include "program/EditHistory.h"
+#include "display/stage/Stage.h"
 #include "display/blocks/BlockManual.h"
 #include "display/blocks/BlockMenu.h"
 #include "display/blocks/BlockType.h"
@@ -60,6 +65,8 @@ const QString kTooDeep = Translator::noop(
     "This program is nested too deeply to be saved. Move some blocks out of the innermost ones and save again.");
 const QString kSaveFailed = Translator::noop("fail to save!");
 const QString kNewProjectPrompt = Translator::noop("New Project");
+const QString kUndo = Translator::noop("Undo");
+const QString kRedo = Translator::noop("Redo");
 
 qreal u(qreal v) { return v * Globals::scale; }
 
@@ -105,11 +112,13 @@ CodingScreen::~CodingScreen() {
         BlockArg::userChanged = nullptr;
         BlockMenu::variableNames = nullptr;
     }
+    for (const QPointer<QShortcut>& k : std::as_const(shortcuts_)) delete k.data();
     if (manual_) delete manual_.data();
     if (varDialog_) PopUpManager::removePopUp(varDialog_, true);
     // Threads point into the blocks: they go before the blocks do. The canvas's figures own the
-    // scripts and go with the screen.
+    // scripts and go with the screen; the stacks kept for undo go with the history.
     runner_.reset();
+    history_.reset();
     releaseDiscarded();
 }
 
@@ -146,6 +155,10 @@ void CodingScreen::init(qreal width, qreal height) {
     dragLayer_->setScaleXY(Globals::scale);
     dragLayer_->setName(QStringLiteral("dragLayer"));
     scripts_->setDragSpace(dragLayer_);
+    scripts_->onRelease = [this](Block* top) { releaseStack(top); };
+    history_ = std::make_unique<EditHistory>(*scripts_, *programObj());
+    buildEditButtons();
+    buildShortcuts();
 
     InstallEmptyProject();
     modelId_ = DemoProjects::modelIdOf(model);
@@ -266,6 +279,39 @@ void CodingScreen::buildRunButtons() {
     stop->addEventListener(Button::TRIGGERED, [this](Event&) { onStop(); });
 }
 
+void CodingScreen::buildEditButtons() {
+    // The top right corner of the canvas: clear of the title bar, the palette on a phone, the
+    // run buttons and the corner button below.
+    const qreal top = u(TitleBar::kHeight) + u(kMargin);
+    auto add = [&](const QString& symbol, const QString& name, const QString& hint, void (CodingScreen::*flow)()) {
+        Button* b = Globals::getButton(QStringLiteral("UI"), symbol);
+        b->setName(name);
+        b->setToolTip(Translator::map(hint));
+        addChild(b);
+        b->addEventListener(Button::TRIGGERED, [this, flow](Event&) { (this->*flow)(); });
+        buttons_ << b;
+        return b;
+    };
+    Button* redoBtn = add(QStringLiteral("RedoButton"), QStringLiteral("redoBtn"), kRedo, &CodingScreen::redo);
+    Button* undoBtn = add(QStringLiteral("UndoButton"), QStringLiteral("undoBtn"), kUndo, &CodingScreen::undo);
+    redoBtn->setXY(_width - Globals::safeRight - u(kMargin) - redoBtn->width(), top);
+    undoBtn->setXY(redoBtn->x() - u(kMargin) - undoBtn->width(), top);
+}
+
+void CodingScreen::buildShortcuts() {
+    Stage* stage = Stage::current();
+    QGraphicsView* view = stage ? stage->view() : nullptr;
+    if (!view) return;
+    auto add = [&](const char* keys, void (CodingScreen::*flow)()) {
+        auto* k = new QShortcut(QKeySequence(QString::fromLatin1(keys)), view);
+        QObject::connect(k, &QShortcut::activated, this, [this, flow] { (this->*flow)(); });
+        shortcuts_ << k;
+    };
+    add("Ctrl+Z", &CodingScreen::undo);
+    add("Ctrl+Shift+Z", &CodingScreen::redo);
+    add("Ctrl+Y", &CodingScreen::redo);
+}
+
 BlockManual* CodingScreen::manual() const { return manual_.data(); }
 VarNameDialog* CodingScreen::varNameDialog() const { return varDialog_.data(); }
 
@@ -330,13 +376,51 @@ void CodingScreen::onBack() {
 // --- the save mark, the bin, the palette ------------------------------------------------------
 
 void CodingScreen::setSaveNeeded() {
+    if (history_ && history_->applying()) return;
+    // A drag reports its edit when the block is down; until then the program is half moved.
+    if (history_ && !TouchManage::getInstance().isDragging() && history_->commit()) {
+        followHistory();
+        return;
+    }
     saveNeeded_ = true;
     if (unsavedMark_) unsavedMark_->setVisible(true);
 }
 
 void CodingScreen::clearSaveNeed() {
+    if (history_) history_->markSaved();
     saveNeeded_ = false;
     if (unsavedMark_) unsavedMark_->setVisible(false);
+}
+
+void CodingScreen::followHistory() {
+    saveNeeded_ = history_ && !history_->atSaved();
+    if (unsavedMark_) unsavedMark_->setVisible(saveNeeded_);
+    if (Button* b = button(QStringLiteral("undoBtn"))) b->setEnabled(history_ && history_->canUndo());
+    if (Button* b = button(QStringLiteral("redoBtn"))) b->setEnabled(history_ && history_->canRedo());
+}
+
+void CodingScreen::undo() {
+    if (!history_ || TouchManage::getInstance().isDragging()) return;
+    const qsizetype vars = programObj()->variables().size();
+    if (history_->undo()) {
+        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
+            palette_->clearBlocks();
+            palette_->showBlocksForCategory(Specs::dataCategory);
+        }
+        followHistory();
+    }
+}
+
+void CodingScreen::redo() {
+    if (!history_ || TouchManage::getInstance().isDragging()) return;
+    const qsizetype vars = programObj()->variables().size();
+    if (history_->redo()) {
+        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
+            palette_->clearBlocks();
+            palette_->showBlocksForCategory(Specs::dataCategory);
+        }
+        followHistory();
+    }
 }
 
 Node* CodingScreen::deleArea() { return bin_; }
@@ -357,14 +441,24 @@ void CodingScreen::hideBlocks() {
 
 void CodingScreen::discardBlock(BlockView* stack) {
     stack->removeFromParent();
-    stack->setVisible(false);
-    if (runner_ && runner_->running()) discarded_ << stack;
-    else delete stack->block();
+    // Off the canvas but kept: an undo brings it back with its numbers.
+    if (history_) history_->keepOff(stack->block());
+    else releaseStack(stack->block());
+}
+
+void CodingScreen::releaseStack(Block* top) {
+    if (runner_ && runner_->running()) {
+        discarded_ << top;
+        if (!frameId_ && !leaving_) frameId_ = FrameClock::shared().onFrame([this] { step(); }, this);
+    } else {
+        delete top;
+    }
 }
 
 void CodingScreen::releaseDiscarded() {
-    for (BlockView* v : std::as_const(discarded_)) delete v->block();
+    const QList<Block*> gone = discarded_;
     discarded_.clear();
+    for (Block* b : gone) delete b;
 }
 
 void CodingScreen::showCategory(int id) {
@@ -398,7 +492,9 @@ void CodingScreen::installProgram() {
 
 void CodingScreen::showProgram(ProgramObj* p) {
     scripts_->viewScriptsFor(p);
+    if (history_) history_->reset();
     clearSaveNeed();
+    followHistory();
     // The Variate listing names the variables of the program shown: fill it afresh next time.
     if (category_ == Specs::dataCategory) category_ = 100;
 }

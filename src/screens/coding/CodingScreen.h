@@ -23,7 +23,10 @@
 #include "program/ProjectRow.h"
 #include "display/Scene.h"
 
+class Block;
 class BlockManual;
+class EditHistory;
+class QShortcut;
 class BlockRuntime;
 class BlockType;
 class BlockView;
@@ -86,6 +89,9 @@ public:
     void deleteEntry(int index);
     void showHelp();
     void showCategory(int id);
+    // Takes back the last edit of the program, or does it again.
+    void undo();
+    void redo();
 
     // --- state, for tests and shots ---
     bool saveNeeded() const { return saveNeeded_; }
@@ -106,6 +112,7 @@ public:
     TextInput* nameField() const { return nameField_; }
     Button* button(const QString& name) const;
     Image* unsavedMark() const { return unsavedMark_; }
+    EditHistory* history() const { return history_.get(); }
 
 private:
     void buildTitleBar();
@@ -121,6 +128,12 @@ private:
     void unlessUnsaved(const std::function<void()>& then);
     void hideProjectList();
     void releaseDiscarded();
+    // Keeps a stack nothing will bring back until no thread runs, then releases it.
+    void releaseStack(Block* top);
+    void buildEditButtons();
+    void buildShortcuts();
+    // The unsaved mark and the undo and redo buttons, as the history stands.
+    void followHistory();
     void nameFieldDone();
 
     std::unique_ptr<ProjectRunner> runner_;
@@ -143,6 +156,8 @@ private:
     QList<Button*> buttons_;
     QPointer<BlockManual> manual_;
     QPointer<VarNameDialog> varDialog_;
-    QList<BlockView*> discarded_;
+    QList<Block*> discarded_;
+    std::unique_ptr<EditHistory> history_;
+    QList<QPointer<QShortcut>> shortcuts_;
     FrameClock::Id frameId_ = 0;
 };
