@@ -1,5 +1,6 @@
 #include "display/blocks/ScriptsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "program/Block.h"
@@ -79,6 +80,19 @@ void ScriptsPanel::saveScripts(bool saveNeeded) {
     for (BlockView* v : topViews()) scripts << v->block();
     viewedObj->scripts = scripts;
     if (saveNeeded && onSaveNeeded) onSaveNeeded();
+}
+
+void ScriptsPanel::cleanUp() {
+    QList<BlockView*> tops = topViews();
+    std::stable_sort(tops.begin(), tops.end(), [](const BlockView* a, const BlockView* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    qreal y = kCleanUpGap;
+    for (BlockView* v : tops) {
+        v->moveTo(kCleanUpLeft, y);
+        y += std::ceil(v->height()) + kCleanUpGap;
+    }
+    saveScripts();
 }
 
 void ScriptsPanel::recoverBlocks(ProgramObj* obj) {

@@ -70,6 +70,10 @@ public:
     void resetBeginBlock(BlockView* b);
     void saveScripts(bool saveNeeded = true);
     void recoverBlocks(ProgramObj* obj);
+    // Lines every top-level stack up in one column at the left, in their top-to-bottom order,
+    // with even gaps, and writes the scripts back (the project needs saving).
+    void cleanUp();
+    static constexpr qreal kCleanUpLeft = 20, kCleanUpGap = 20;
 
     const QList<DropTarget>& possibleTargets() const { return targets_; }
     std::optional<DropTarget> nearestTarget() const { return nearest_; }

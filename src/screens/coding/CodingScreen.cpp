@@ -28,6 +28,7 @@
 #include "display/stage/Quad.h"
 #include "display/stage/Touch.h"
 #include "display/ui/Button.h"
+#include "display/ui/LongPress.h"
 #include "display/ui/PopUpManager.h"
 #include "display/ui/TextInput.h"
 #include "link/store/DataManager.h"
@@ -67,6 +68,9 @@ const QString kSaveFailed = Translator::noop("fail to save!");
 const QString kNewProjectPrompt = Translator::noop("New Project");
 const QString kUndo = Translator::noop("Undo");
 const QString kRedo = Translator::noop("Redo");
+const QString kDuplicate = Translator::noop("Duplicate");
+const QString kDeleteBlock = Translator::noop("Delete Block");
+const QString kCleanUp = Translator::noop("Clean up");
 
 qreal u(qreal v) { return v * Globals::scale; }
 
@@ -185,11 +189,22 @@ void CodingScreen::buildWorkArea() {
     scripts_->addEventListener(Touch::EVENT, [this, downAt](Event& e) {
         const Touch* t = Touch::of(e);
         if (!t) return;
-        if (t->phase == TouchPhase::Began) *downAt = t->global;
+        if (t->phase == TouchPhase::Began) {
+            *downAt = t->global;
+            downOnBlock_ = TouchManage::blockUnder(t->target) != nullptr;
+        }
         const QPointF d = t->global - *downAt;
         if (t->phase == TouchPhase::Ended && std::abs(d.x()) < ScrollView::kDragThreshold &&
             std::abs(d.y()) < ScrollView::kDragThreshold)
             hideBlocks();
+    });
+
+    // A long press on the canvas's own background offers to tidy it; one on a block is the drag
+    // manager's.
+    new LongPress(scripts_);
+    scripts_->addEventListener(LongPress::LONG_PRESS, [this](Event& e) {
+        e.stopPropagation();
+        canvasLongPressed(e.data.toPointF());
     });
 
     column_ = new BlockType(BlockType::pictureFrameFor(Globals::currentDevive), this);
@@ -444,6 +459,80 @@ void CodingScreen::discardBlock(BlockView* stack) {
     // Off the canvas but kept: an undo brings it back with its numbers.
     if (history_) history_->keepOff(stack->block());
     else releaseStack(stack->block());
+}
+
+void CodingScreen::openActionMenu(const QList<BlockActionMenu::Item>& items, QPointF global) {
+    if (actionMenu_) actionMenu_->close();
+    actionMenu_ = new BlockActionMenu(items, globalToLocal(global), QSizeF(_width, _height), Globals::scale, this);
+    addChild(dragLayer_);
+}
+
+void CodingScreen::blockLongPressed(BlockView* block, QPointF global) {
+    QPointer<BlockView> v = block;
+    QList<BlockActionMenu::Item> items;
+    items << BlockActionMenu::Item{QStringLiteral("duplicateRow"), Translator::map(kDuplicate), {}, [this, v](QPointF at) {
+                                       if (v) duplicateStack(v->block(), at);
+                                   }};
+    if (block->block()->op != QLatin1String("whenGreenFlag"))
+        items << BlockActionMenu::Item{QStringLiteral("deleteRow"), Translator::map(kDeleteBlock), [this, v] {
+                                           if (v) deleteBlockAlone(v->block());
+                                       }, {}};
+    openActionMenu(items, global);
+}
+
+void CodingScreen::canvasLongPressed(QPointF global) {
+    if (downOnBlock_ || TouchManage::getInstance().isDragging() || TouchManage::getInstance().heldLong()) return;
+    openActionMenu({BlockActionMenu::Item{QStringLiteral("cleanUpRow"), Translator::map(kCleanUp), [this] { cleanUp(); }, {}}},
+                   global);
+}
+
+void CodingScreen::duplicateStack(Block* b, QPointF global) {
+    if (!b || TouchManage::getInstance().isDragging()) return;
+    Block* copy = b->duplicate();
+    // The copies get numbers of their own; the top takes its number when it is dropped.
+    copy->allBlocksDo([this, copy](Block* c) {
+        if (c != copy) c->ID = scripts_->nextID++;
+    });
+    BlockView* v = BlockView::make(copy);
+    v->relayout();
+    // The finger holds the copy by its left end, as it holds a block it drags.
+    const QPointF finger = dragLayer_->globalToLocal(global);
+    TouchManage::getInstance().carry(v, finger - QPointF(8, 8), global);
+}
+
+void CodingScreen::deleteBlockAlone(Block* b) {
+    if (!b || b->op == QLatin1String("whenGreenFlag") || TouchManage::getInstance().isDragging()) return;
+    BlockView* v = BlockView::of(b);
+    if (!v) return;
+    Block* parent = b->parentBlock();
+    Block* below = b->isReporter ? nullptr : b->nextBlock();
+    if (below) b->removeBlock(below);
+    if (parent) {
+        // The blocks below close up into the place the block leaves.
+        const bool asNext = parent->nextBlock() == b;
+        const bool inSub1 = parent->subStack1() == b;
+        const bool inSub2 = parent->subStack2() == b;
+        parent->removeBlock(b);
+        if (below) {
+            if (asNext) parent->insertBlock(below);
+            else if (inSub1) parent->insertBlockSub1(below);
+            else if (inSub2) parent->insertBlockSub2(below);
+        }
+    } else {
+        const int at = scripts_->content()->getChildIndex(v);
+        scripts_->content()->removeChild(v);
+        if (below) {
+            scripts_->placeTop(below, b->x, b->y);
+            scripts_->content()->addChildAt(BlockView::of(below), at);
+        }
+    }
+    discardBlock(v);
+    scripts_->saveScripts();
+}
+
+void CodingScreen::cleanUp() {
+    if (TouchManage::getInstance().isDragging()) return;
+    scripts_->cleanUp();
 }
 
 void CodingScreen::releaseStack(Block* top) {

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "display/blocks/BlockActionMenu.h"
 #include "display/blocks/CodingGlobal.h"
 #include "program/ProgramObj.h"
 #include "program/ProjectRow.h"
@@ -68,6 +69,7 @@ public:
     void hideBlocks() override;
     void setSaveNeeded() override;
     void discardBlock(BlockView* stack) override;
+    void blockLongPressed(BlockView* block, QPointF global) override;
 
     void clearSaveNeed();
     void ShowNameVar();
@@ -92,6 +94,10 @@ public:
     // Takes back the last edit of the program, or does it again.
     void undo();
     void redo();
+    // The long press menu's actions, each one step of the history.
+    void duplicateStack(Block* b, QPointF global);
+    void deleteBlockAlone(Block* b);
+    void cleanUp();
 
     // --- state, for tests and shots ---
     bool saveNeeded() const { return saveNeeded_; }
@@ -113,6 +119,7 @@ public:
     Button* button(const QString& name) const;
     Image* unsavedMark() const { return unsavedMark_; }
     EditHistory* history() const { return history_.get(); }
+    BlockActionMenu* actionMenu() const { return actionMenu_.data(); }
 
 private:
     void buildTitleBar();
@@ -134,6 +141,8 @@ private:
     void buildShortcuts();
     // The unsaved mark and the undo and redo buttons, as the history stands.
     void followHistory();
+    void openActionMenu(const QList<BlockActionMenu::Item>& items, QPointF global);
+    void canvasLongPressed(QPointF global);
     void nameFieldDone();
 
     std::unique_ptr<ProjectRunner> runner_;
@@ -159,5 +168,7 @@ private:
     QList<Block*> discarded_;
     std::unique_ptr<EditHistory> history_;
     QList<QPointer<QShortcut>> shortcuts_;
+    QPointer<BlockActionMenu> actionMenu_;
+    bool downOnBlock_ = false;
     FrameClock::Id frameId_ = 0;
 };
