@@ -3,6 +3,7 @@
 // the palette, the manual and the demonstration in every language; the Pimlo's widest pages
 // scrolled sideways.
 #include "program/Block.h"
+#include "display/blocks/BlockActionMenu.h"
 #include "display/blocks/BlockManual.h"
 #include "display/blocks/BlockView.h"
 #include "display/blocks/BlockType.h"
@@ -228,6 +229,14 @@ RegisterShots editing("coding-edit", [](ShotContext& c) {
         c.app().release(blank);
         AppDriver::step();
         c.save("coding-cleanupmenu-" + lang);
+        if (BlockActionMenu* m = s->actionMenu()) m->close();
+        AppDriver::step();
+        for (int percent : {200, 50}) {
+            s->setZoom(percent);
+            AppDriver::step();
+            c.save(QStringLiteral("coding-zoom%1-").arg(percent) + lang);
+        }
+        s->setZoom(100);
     }
 }, true);
 

@@ -28,6 +28,24 @@ ScriptsPanel::ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent) : Sc
     });
 }
 
+void ScriptsPanel::setBaseScale(qreal scale) {
+    baseScale_ = scale;
+    content()->setScaleXY(baseScale_ * zoomFactor());
+}
+
+void ScriptsPanel::setZoom(int percent) {
+    percent = std::clamp(percent, kZoomMin, kZoomMax);
+    if (percent == zoom_) return;
+    const qreal ratio = qreal(percent) / zoom_;
+    const QSizeF view = viewSize();
+    const QPointF middle(horizontalScrollPosition() + view.width() / 2, verticalScrollPosition() + view.height() / 2);
+    zoom_ = percent;
+    content()->setScaleXY(baseScale_ * zoomFactor());
+    setScrollPosition(std::max<qreal>(0, middle.x() * ratio - view.width() / 2),
+                      std::max<qreal>(0, middle.y() * ratio - view.height() / 2));
+    recordedScroll_ = QPointF(horizontalScrollPosition(), verticalScrollPosition());
+}
+
 BlockShape* ScriptsPanel::feedbackShape() const { return feedback_.data(); }
 
 QList<BlockView*> ScriptsPanel::topViews() const {
@@ -232,7 +250,7 @@ void ScriptsPanel::updateFeedbackFor(BlockView* b) {
     qreal best = 100000;
     nearest_.reset();
     for (const DropTarget& t : std::as_const(targets_)) {
-        const qreal dist = std::abs((b->x() - t.point.x()) / 2) + std::abs(b->y() - t.point.y());
+        const qreal dist = (std::abs((b->x() - t.point.x()) / 2) + std::abs(b->y() - t.point.y())) / zoomFactor();
         if (dist < best && dist < threshold && dropCompatible(carried, t)) {
             nearest_ = t;
             best = std::floor(dist);

@@ -53,6 +53,17 @@ public:
 
     ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent = nullptr);
 
+    // Zoom, in percent of the display scale: blocks on the canvas (and a block carried to it)
+    // show that much larger. Snapping distances are measured in the canvas's own units, so a
+    // drop snaps where it would at 100%.
+    static constexpr int kZoomMin = 50, kZoomMax = 200, kZoomStep = 25;
+    int zoom() const { return zoom_; }
+    qreal zoomFactor() const { return zoom_ / 100.0; }
+    // The display scale the zoom multiplies (the screen's); 1 by default.
+    void setBaseScale(qreal scale);
+    // Clamped to the range; the middle of the view stays on the same point of the program.
+    void setZoom(int percent);
+
     // The layer whose coordinates the drag works in; by default the canvas itself.
     void setDragSpace(Node* space) { dragSpace_ = space; }
 
@@ -111,4 +122,6 @@ private:
     const void* shownFor_ = nullptr;
     int shownKind_ = -1;
     int previewH_ = -1;
+    qreal baseScale_ = 1;
+    int zoom_ = 100;
 };

@@ -109,7 +109,7 @@ void TouchManage::carry(BlockView* stack, QPointF corner, QPointF global) {
     ScriptsPanel* panel = host->scriptsPanel();
     panel->prepareToDrag(stack);
     layer->addChild(stack);
-    stack->setScaleXY(1);
+    stack->setScaleXY(panel->zoomFactor());
     stack->moveTo(corner.x(), corner.y());
     carryTarget_ = stack;
     state_ = State::Drag;
@@ -143,7 +143,8 @@ void TouchManage::grab(BlockView* target, CodingHost* host) {
     else carried->removeFromParent();
     host->scriptsPanel()->prepareToDrag(carried);
     layer->addChild(carried);
-    carried->setScaleXY(1);
+    // Carried at the canvas's zoom, so it lands as large as it is held.
+    carried->setScaleXY(host->scriptsPanel()->zoomFactor());
     carried->moveTo(p.x(), p.y());
     carryTarget_ = carried;
 }

@@ -34,6 +34,7 @@
 #include "link/store/DataManager.h"
 #include "program/DemoProjects.h"
 #include "text/JsonUtil.h"
+#include "screens/coding/CtrlWheel.h"
 #include "screens/coding/ProjectListPanel.h"
 #include "link/ProjectRunner.h"
 #include "screens/coding/VarNameDialog.h"
@@ -41,6 +42,7 @@
 #include "display/ConnectPrompt.h"
 #include "display/Globals.h"
 #include "base/Logger.h"
+#include "base/Preferences.h"
 #include "display/Notify.h"
 #include "display/TitleBar.h"
 #include "text/Translator.h"
@@ -71,6 +73,8 @@ const QString kRedo = Translator::noop("Redo");
 const QString kDuplicate = Translator::noop("Duplicate");
 const QString kDeleteBlock = Translator::noop("Delete Block");
 const QString kCleanUp = Translator::noop("Clean up");
+const QString kZoomIn = Translator::noop("Zoom in");
+const QString kZoomOut = Translator::noop("Zoom out");
 
 qreal u(qreal v) { return v * Globals::scale; }
 
@@ -116,7 +120,8 @@ CodingScreen::~CodingScreen() {
         BlockArg::userChanged = nullptr;
         BlockMenu::variableNames = nullptr;
     }
-    for (const QPointer<QShortcut>& k : std::as_const(shortcuts_)) delete k.data();
+    // The keys live on the shared view: they go with the screen.
+    for (const QPointer<QObject>& k : std::as_const(shortcuts_)) delete k.data();
     if (manual_) delete manual_.data();
     if (varDialog_) PopUpManager::removePopUp(varDialog_, true);
     // Threads point into the blocks: they go before the blocks do. The canvas's figures own the
@@ -182,7 +187,8 @@ void CodingScreen::buildWorkArea() {
     scripts_ = new ScriptsPanel(_width - canvasX, _height - top, this);
     scripts_->setName(QStringLiteral("scripts"));
     scripts_->setXY(canvasX, top);
-    scripts_->content()->setScaleXY(Globals::scale);
+    scripts_->setBaseScale(Globals::scale);
+    scripts_->setZoom(Preferences::codingZoom(Globals::currentDevive));
     scripts_->onSaveNeeded = [this] { setSaveNeeded(); };
     // A tap on the canvas (not a scroll, not a drag) puts the palette away.
     auto downAt = std::make_shared<QPointF>();
@@ -301,7 +307,7 @@ void CodingScreen::buildEditButtons() {
     auto add = [&](const QString& symbol, const QString& name, const QString& hint, void (CodingScreen::*flow)()) {
         Button* b = Globals::getButton(QStringLiteral("UI"), symbol);
         b->setName(name);
-        b->setToolTip(Translator::map(hint));
+        if (!hint.isEmpty()) b->setToolTip(Translator::map(hint));
         addChild(b);
         b->addEventListener(Button::TRIGGERED, [this, flow](Event&) { (this->*flow)(); });
         buttons_ << b;
@@ -311,6 +317,31 @@ void CodingScreen::buildEditButtons() {
     Button* undoBtn = add(QStringLiteral("UndoButton"), QStringLiteral("undoBtn"), kUndo, &CodingScreen::undo);
     redoBtn->setXY(_width - Globals::safeRight - u(kMargin) - redoBtn->width(), top);
     undoBtn->setXY(redoBtn->x() - u(kMargin) - undoBtn->width(), top);
+    // Zoom in, back to 100% and out, in a column below redo.
+    Button* in = add(QStringLiteral("ZoomInButton"), QStringLiteral("zoomInBtn"), kZoomIn, &CodingScreen::zoomIn);
+    Button* reset = add(QStringLiteral("ZoomResetButton"), QStringLiteral("zoomResetBtn"), QString(), &CodingScreen::zoomReset);
+    Button* out = add(QStringLiteral("ZoomOutButton"), QStringLiteral("zoomOutBtn"), kZoomOut, &CodingScreen::zoomOut);
+    qreal y = redoBtn->y() + redoBtn->height() + u(kMargin);
+    for (Button* b : {in, reset, out}) {
+        b->setXY(redoBtn->x(), y);
+        y += b->height() + u(kMargin);
+    }
+    setZoom(scripts_->zoom());
+}
+
+void CodingScreen::zoomIn() { setZoom(scripts_->zoom() + ScriptsPanel::kZoomStep); }
+void CodingScreen::zoomOut() { setZoom(scripts_->zoom() - ScriptsPanel::kZoomStep); }
+void CodingScreen::zoomReset() { setZoom(100); }
+
+void CodingScreen::setZoom(int percent) {
+    // A carried block keeps the size it was picked up at until it is down.
+    if (TouchManage::getInstance().isDragging()) return;
+    scripts_->setZoom(percent);
+    if (scripts_->zoom() != Preferences::codingZoom(Globals::currentDevive))
+        Preferences::setCodingZoom(Globals::currentDevive, scripts_->zoom());
+    if (Button* b = button(QStringLiteral("zoomInBtn"))) b->setEnabled(scripts_->zoom() < ScriptsPanel::kZoomMax);
+    if (Button* b = button(QStringLiteral("zoomOutBtn"))) b->setEnabled(scripts_->zoom() > ScriptsPanel::kZoomMin);
+    if (Button* b = button(QStringLiteral("zoomResetBtn"))) b->setEnabled(scripts_->zoom() != 100);
 }
 
 void CodingScreen::buildShortcuts() {
@@ -325,6 +356,11 @@ void CodingScreen::buildShortcuts() {
     add("Ctrl+Z", &CodingScreen::undo);
     add("Ctrl+Shift+Z", &CodingScreen::redo);
     add("Ctrl+Y", &CodingScreen::redo);
+    add("Ctrl++", &CodingScreen::zoomIn);
+    add("Ctrl+=", &CodingScreen::zoomIn);
+    add("Ctrl+-", &CodingScreen::zoomOut);
+    add("Ctrl+0", &CodingScreen::zoomReset);
+    shortcuts_ << new CtrlWheel(view->viewport(), [this](int notches) { setZoom(scripts_->zoom() + notches * ScriptsPanel::kZoomStep); });
 }
 
 BlockManual* CodingScreen::manual() const { return manual_.data(); }

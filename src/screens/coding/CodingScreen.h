@@ -98,6 +98,11 @@ public:
     void duplicateStack(Block* b, QPointF global);
     void deleteBlockAlone(Block* b);
     void cleanUp();
+    // The canvas's zoom, kept for the model in the preferences.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void setZoom(int percent);
 
     // --- state, for tests and shots ---
     bool saveNeeded() const { return saveNeeded_; }
@@ -167,7 +172,7 @@ private:
     QPointer<VarNameDialog> varDialog_;
     QList<Block*> discarded_;
     std::unique_ptr<EditHistory> history_;
-    QList<QPointer<QShortcut>> shortcuts_;
+    QList<QPointer<QObject>> shortcuts_;
     QPointer<BlockActionMenu> actionMenu_;
     bool downOnBlock_ = false;
     FrameClock::Id frameId_ = 0;
