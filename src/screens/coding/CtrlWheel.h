@@ -6,7 +6,6 @@
 #include <functional>
 
 class CtrlWheel : public QObject {
-    Q_OBJECT
 public:
     explicit CtrlWheel(QObject* watched, std::function<void(int notches)> onTurn);
 
