@@ -4,6 +4,7 @@
 #include "EditFixture.h"
 
 #include "display/blocks/BlockActionMenu.h"
+#include "link/ProjectRunner.h"
 #include "program/BlockIO.h"
 #include "text/JsonValue.h"
 
@@ -216,6 +217,42 @@ TEST_F(BlockActionsTest, CleanUpLinesTheStacksUpAtTheLeftInTheirOrderWithEvenGap
     tapButton("undoBtn");
     EXPECT_EQ(programText(), before);
     EXPECT_FALSE(screen->saveNeeded());
+}
+
+}  // namespace
+
+namespace {
+
+class RunningEditTest : public BlockActionsTest {};
+
+TEST_F(RunningEditTest, AStackAThreadRunsIsHiddenByAnUndoAndReleasedOnlyOnceNoThreadRuns) {
+    ASSERT_NE(openBase(), nullptr);
+    // A second green-flag script: a copy of the first, dropped loose.
+    longPress(handle(script(0)));
+    pressRowAndDrag("duplicateRow", loose({40, 300}, screen));
+    ASSERT_EQ(screen->programObj()->scripts.size(), 4);
+    Block* copy = screen->programObj()->scripts.last();
+    ASSERT_EQ(copy->op, "whenGreenFlag");
+    QPointer<BlockView> copyView = BlockView::of(copy);
+    tapButton("playBtn");
+    runFrames(10);
+    ASSERT_TRUE(screen->runner()->running());  // both scripts wait out their seven seconds
+
+    tapButton("undoBtn");
+    EXPECT_EQ(screen->programObj()->scripts.size(), 3);
+    ASSERT_TRUE(copyView);
+    EXPECT_EQ(copyView->parentNode(), nullptr) << "off the canvas";
+    // A new edit drops the redo step, so nothing will bring the copy back: it goes, but only
+    // once no thread runs.
+    dragBlock(BlockView::of(script(2)), loose({260, 260}, screen));
+    EXPECT_FALSE(enabled("redoBtn"));
+    runFrames(10);
+    EXPECT_TRUE(screen->runner()->running());
+    EXPECT_TRUE(copyView) << "still run";
+    tapButton("stopBtn");
+    runFrames(3);
+    AppDriver::flushDeletes();
+    EXPECT_FALSE(copyView);
 }
 
 }  // namespace

@@ -190,9 +190,9 @@ RegisterShots languages("coding-languages", [](ShotContext& c) {
 });
 
 // The editing controls: undo and redo (one step done, one undone), the long press menu of a
-// block and of the canvas, in several languages on every screen size.
+// block and of the canvas, zoomed in and out, in every language on every screen size.
 RegisterShots editing("coding-edit", [](ShotContext& c) {
-    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja"), QStringLiteral("ru")}) {
+    for (const QString& lang : QStringList{QStringLiteral("en")} + kLanguages) {
         if (!c.start()) return;
         if (lang != QLatin1String("en")) useLanguage(lang);
         CodingScreen* s = openCoding(c, Globals::tarvik, false);
