@@ -221,6 +221,20 @@ TEST_F(UndoTest, KeysUndoAndRedo) {
     EXPECT_EQ(programText(), after);
 }
 
+TEST_F(UndoTest, CtrlZInTheNameFieldIsTheFieldsOwn) {
+    throughWindow = true;
+    ASSERT_NE(openBase(), nullptr);
+    dragBlock(BlockView::of(script(2)), below(script(1)->bottomBlock()));
+    const QString edited = programText();
+    app().tap(screen->nameField());
+    step();
+    ASSERT_TRUE(screen->nameField()->hasFocus());
+    app().typeKeys("ab");
+    QTest::keyClick(app().stage()->view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(programText(), edited);
+    EXPECT_TRUE(enabled("undoBtn"));
+}
+
 TEST_F(UndoTest, TheHistoryKeepsAHundredSteps) {
     ASSERT_NE(openBase(), nullptr);
     const QString first = programText();
