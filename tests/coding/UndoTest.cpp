@@ -219,6 +219,11 @@ TEST_F(UndoTest, KeysUndoAndRedo) {
     QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(programText(), after);
+    // Under the manual the canvas stays as it is.
+    screen->showHelp();
+    step();
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(programText(), after);
 }
 
 TEST_F(UndoTest, CtrlZInTheNameFieldIsTheFieldsOwn) {

@@ -450,8 +450,14 @@ void CodingScreen::followHistory() {
     if (Button* b = button(QStringLiteral("redoBtn"))) b->setEnabled(history_ && history_->canRedo());
 }
 
+bool CodingScreen::editingBlocked() const {
+    // Keys reach the screen under a dialog or the manual too; what is behind those stays put.
+    return TouchManage::getInstance().isDragging() || manual_ || varDialog_ ||
+           (Notify::canShow() && Notify::getInstance().isShown());
+}
+
 void CodingScreen::undo() {
-    if (!history_ || TouchManage::getInstance().isDragging()) return;
+    if (!history_ || editingBlocked()) return;
     const qsizetype vars = programObj()->variables().size();
     if (history_->undo()) {
         if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
@@ -463,7 +469,7 @@ void CodingScreen::undo() {
 }
 
 void CodingScreen::redo() {
-    if (!history_ || TouchManage::getInstance().isDragging()) return;
+    if (!history_ || editingBlocked()) return;
     const qsizetype vars = programObj()->variables().size();
     if (history_->redo()) {
         if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {

@@ -146,6 +146,7 @@ private:
     void buildShortcuts();
     // The unsaved mark and the undo and redo buttons, as the history stands.
     void followHistory();
+    bool editingBlocked() const;
     void openActionMenu(const QList<BlockActionMenu::Item>& items, QPointF global);
     void canvasLongPressed(QPointF global);
     void nameFieldDone();
