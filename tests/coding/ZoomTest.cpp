@@ -52,6 +52,22 @@ TEST_F(ZoomTest, ADropSnapsWhereItWouldAtAHundredPercent) {
     }
 }
 
+TEST_F(ZoomTest, TheGreenFlagHatDroppedOnTheBinLandsInTheMiddleOfTheCanvasAtEveryZoom) {
+    QList<qreal> xs;
+    for (int percent : {100, 50, 200}) {
+        ASSERT_NE(openBase(), nullptr);
+        zoomTo(percent);
+        screen->scriptsPanel()->setScrollPosition(0, 0);  // the hat in sight
+        Block* hat = script(0);
+        dragBlock(BlockView::of(hat), binPoint());
+        ASSERT_TRUE(screen->programObj()->scripts.contains(hat)) << percent;
+        BlockView* v = BlockView::of(hat);
+        xs << v->parentNode()->mapRectToScene(v->bounds()).center().x();
+    }
+    EXPECT_NEAR(xs[1], xs[0], 1);
+    EXPECT_NEAR(xs[2], xs[0], 1);
+}
+
 TEST_F(ZoomTest, TheButtonsStepFromHalfToDoubleAndThePaletteKeepsItsSize) {
     ASSERT_NE(openBase(), nullptr);
     EXPECT_EQ(zoom(), 100);

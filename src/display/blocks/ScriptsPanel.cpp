@@ -323,7 +323,8 @@ void ScriptsPanel::forgetTargets() {
 }
 
 void ScriptsPanel::resetBeginBlock(BlockView* b) {
-    const qreal canvasWidth = viewSize().width() / content()->scaleX();
+    // In screen display units, as the hat is held: the same place on the screen at every zoom.
+    const qreal canvasWidth = viewSize().width() / baseScale_;
     b->moveTo(std::floor((canvasWidth - b->width()) / 2), b->y());
 }
 
