@@ -35,3 +35,13 @@ QString Preferences::diyStoreName(const QString& model) {
 }
 
 PreferenceStore& Preferences::diyStore(const QString& model) { return PreferenceStore::open(diyStoreName(model)); }
+
+int Preferences::codingZoom(const QString& model) {
+    bool ok = false;
+    const int percent = PreferenceStore::open(BRIVEL_TOOL).value(QStringLiteral("codingZoom") + model).toInt(&ok);
+    return ok && percent > 0 ? percent : 100;
+}
+
+void Preferences::setCodingZoom(const QString& model, int percent) {
+    PreferenceStore::open(BRIVEL_TOOL).write(QStringLiteral("codingZoom") + model, percent);
+}

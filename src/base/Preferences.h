@@ -12,6 +12,7 @@
 //   "BrivelToolWendal"  btnData           button records  as above, for the Wendal only
 //   "BrivelToolPimlo"   threshold         number as text  "150", stored when the Pimlo remote is built
 //   "BrivelToolRobots"  last/<model>/..., nickname/<hex>  the robots of a classroom (link/ble/RobotMemory)
+//   "BrivelTool"        codingZoom<model> percent         100: the coding screen's canvas zoom of a model
 
 #include <QString>
 
@@ -62,6 +63,11 @@ public:
     // The store of a model's DIY pages: "BrivelToolWendal" for the Wendal, "BrivelToolTarvik"
     // for every other model, which share their pages. The pages live under BTN_DATA.
     static QString diyStoreName(const QString& model);
+
+    // "BrivelTool" codingZoom<model>: the zoom of the coding screen's canvas for a model, in
+    // percent; 100 when absent or not a number.
+    static int codingZoom(const QString& model);
+    static void setCodingZoom(const QString& model, int percent);
     static PreferenceStore& diyStore(const QString& model);
 
 private:

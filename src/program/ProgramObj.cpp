@@ -1,5 +1,7 @@
 #include "program/ProgramObj.h"
 
+#include <algorithm>
+
 #include "program/Block.h"
 #include "program/Specs.h"
 #include "program/Variable.h"
@@ -12,6 +14,22 @@ ProgramObj::~ProgramObj() = default;
 Variable* ProgramObj::addVariable(const QString& name, const QVariant& value) {
     variables_.push_back(std::make_unique<Variable>(name, value));
     return variables_.back().get();
+}
+
+std::unique_ptr<Variable> ProgramObj::takeVariable(const Variable* v) {
+    auto it = std::find_if(variables_.begin(), variables_.end(), [v](const auto& own) { return own.get() == v; });
+    if (it == variables_.end()) return nullptr;
+    std::unique_ptr<Variable> taken = std::move(*it);
+    variables_.erase(it);
+    clearCaches();  // a block may hold the variable at hand
+    return taken;
+}
+
+void ProgramObj::insertVariable(int index, std::unique_ptr<Variable> v) {
+    if (!v) return;
+    index = std::clamp(index, 0, int(variables_.size()));
+    variables_.insert(variables_.begin() + index, std::move(v));
+    clearCaches();
 }
 
 QStringList ProgramObj::varNames() const {

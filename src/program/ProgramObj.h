@@ -53,6 +53,10 @@ public:
     const std::vector<std::unique_ptr<Variable>>& variables() const { return variables_; }
     Variable* addVariable(const QString& name, const QVariant& value);
     QStringList varNames() const;
+    // Takes a variable out (an undone "Make a Variable"); the caller keeps it for a redo.
+    std::unique_ptr<Variable> takeVariable(const Variable* v);
+    // Puts a variable taken out back at a position of the list.
+    void insertVariable(int index, std::unique_ptr<Variable> v);
 
     // Every block of every script: a block, the reporters in its slots, its first and second
     // inner stack, then its next block.

@@ -3,6 +3,7 @@
 // the palette, the manual and the demonstration in every language; the Pimlo's widest pages
 // scrolled sideways.
 #include "program/Block.h"
+#include "display/blocks/BlockActionMenu.h"
 #include "display/blocks/BlockManual.h"
 #include "display/blocks/BlockView.h"
 #include "display/blocks/BlockType.h"
@@ -187,6 +188,57 @@ RegisterShots languages("coding-languages", [](ShotContext& c) {
         c.save("coding-demo-" + lang);
     }
 });
+
+// The editing controls: undo and redo (one step done, one undone), the long press menu of a
+// block and of the canvas, zoomed in and out, in every language on every screen size.
+RegisterShots editing("coding-edit", [](ShotContext& c) {
+    for (const QString& lang : QStringList{QStringLiteral("en")} + kLanguages) {
+        if (!c.start()) return;
+        if (lang != QLatin1String("en")) useLanguage(lang);
+        CodingScreen* s = openCoding(c, Globals::tarvik, false);
+        if (!s) return;
+        dismiss();
+        s->toggleProjectList();
+        AppDriver::stepSeconds(0.5);
+        s->openEntry(0);
+        AppDriver::stepSeconds(0.3);
+        c.save("coding-edit-none-" + lang);
+        s->cleanUp();
+        if (Block* hat = s->programObj()->scripts.value(0)) {
+            s->scriptsPanel()->moveTop(hat, 120, 60);
+            s->setSaveNeeded();
+        }
+        s->undo();
+        AppDriver::step();
+        c.save("coding-edit-" + lang);
+        Block* hat = s->programObj()->scripts.value(0);
+        Block* target = hat && hat->nextBlock() ? hat->nextBlock() : hat;
+        if (BlockView* v = BlockView::of(target)) {
+            const QPointF at = v->localToGlobal(QPointF(30, 12));
+            c.app().press(at);
+            AppDriver::stepSeconds(0.6);
+            c.app().release(at);
+            AppDriver::step();
+            c.save("coding-blockmenu-" + lang);
+            c.app().tap(s->scriptsPanel()->localToGlobal(QPointF(s->scriptsPanel()->viewSize().width() - 30, 200)));
+            AppDriver::step();
+        }
+        const QPointF blank = s->scriptsPanel()->localToGlobal(QPointF(s->scriptsPanel()->viewSize().width() - 120, 250));
+        c.app().press(blank);
+        AppDriver::stepSeconds(0.6);
+        c.app().release(blank);
+        AppDriver::step();
+        c.save("coding-cleanupmenu-" + lang);
+        if (BlockActionMenu* m = s->actionMenu()) m->close();
+        AppDriver::step();
+        for (int percent : {200, 50}) {
+            s->setZoom(percent);
+            AppDriver::step();
+            c.save(QStringLiteral("coding-zoom%1-").arg(percent) + lang);
+        }
+        s->setZoom(100);
+    }
+}, true);
 
 // Pages with blocks wider than the palette, at its left end and scrolled to its right end.
 RegisterShots wide("coding-wide", [](ShotContext& c) {

@@ -195,6 +195,8 @@ void BlockArgView::onTouch(Event& e) {
     down_ = false;
     // The touch carried the block: it was a drag, not a tap on the slot.
     if (TouchManage::getInstance().isDragging()) return;
+    // A long press opens the block's menu, never the slot's.
+    if (TouchManage::getInstance().heldLong()) return;
     // Only sideways travel counts: a tap may drift up or down on a scrolling palette.
     if (std::abs(t->global.x() - downX_) >= 1) return;
     e.propagationStopped = true;

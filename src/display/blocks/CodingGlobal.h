@@ -5,6 +5,8 @@
 //
 // `CodingHost` is what they need of that screen, so this folder does not depend on the screen.
 
+#include <QPointF>
+
 class BlockView;
 class Node;
 class ScriptsPanel;
@@ -26,6 +28,11 @@ public:
     // Takes a stack dropped into the bin. A program may be running it, so the screen keeps it
     // until no thread runs any more, then releases it.
     virtual void discardBlock(BlockView* stack) = 0;
+    // A finger stayed on a block of the canvas (at `global`, stage units) without dragging it.
+    virtual void blockLongPressed(BlockView* block, QPointF global) {
+        (void)block;
+        (void)global;
+    }
 };
 
 class CodingGlobal {

@@ -1,5 +1,6 @@
 #include "display/blocks/ScriptsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "program/Block.h"
@@ -25,6 +26,24 @@ ScriptsPanel::ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent) : Sc
     addEventListener(SCROLL_COMPLETE, [this](Event&) {
         recordedScroll_ = QPointF(horizontalScrollPosition(), verticalScrollPosition());
     });
+}
+
+void ScriptsPanel::setBaseScale(qreal scale) {
+    baseScale_ = scale;
+    content()->setScaleXY(baseScale_ * zoomFactor());
+}
+
+void ScriptsPanel::setZoom(int percent) {
+    percent = std::clamp(percent, kZoomMin, kZoomMax);
+    if (percent == zoom_) return;
+    const qreal ratio = qreal(percent) / zoom_;
+    const QSizeF view = viewSize();
+    const QPointF middle(horizontalScrollPosition() + view.width() / 2, verticalScrollPosition() + view.height() / 2);
+    zoom_ = percent;
+    content()->setScaleXY(baseScale_ * zoomFactor());
+    setScrollPosition(std::max<qreal>(0, middle.x() * ratio - view.width() / 2),
+                      std::max<qreal>(0, middle.y() * ratio - view.height() / 2));
+    recordedScroll_ = QPointF(horizontalScrollPosition(), verticalScrollPosition());
 }
 
 BlockShape* ScriptsPanel::feedbackShape() const { return feedback_.data(); }
@@ -81,8 +100,64 @@ void ScriptsPanel::saveScripts(bool saveNeeded) {
     if (saveNeeded && onSaveNeeded) onSaveNeeded();
 }
 
+void ScriptsPanel::cleanUp() {
+    QList<BlockView*> tops = topViews();
+    std::stable_sort(tops.begin(), tops.end(), [](const BlockView* a, const BlockView* b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    qreal y = kCleanUpGap;
+    for (BlockView* v : tops) {
+        v->moveTo(kCleanUpLeft, y);
+        y += std::ceil(v->height()) + kCleanUpGap;
+    }
+    saveScripts();
+}
+
 void ScriptsPanel::recoverBlocks(ProgramObj* obj) {
     if (obj) obj->allBlocksDo([](Block* b) { b->requestState = 0; });
+}
+
+// --- what an edit history puts back ---------------------------------------------------------
+
+QList<Block*> ScriptsPanel::topBlocks() const {
+    QList<Block*> out;
+    for (Node* c : content()->children())
+        if (auto* v = qobject_cast<BlockView*>(c)) out << v->block();
+    return out;
+}
+
+void ScriptsPanel::placeTop(Block* b, double x, double y) {
+    BlockView* v = BlockView::make(b);
+    if (!v) return;
+    content()->addChild(v);
+    v->setScaleXY(1);
+    v->moveTo(x, y);
+    v->relayout();
+}
+
+void ScriptsPanel::moveTop(Block* b, double x, double y) {
+    if (BlockView* v = BlockView::of(b)) v->moveTo(x, y);
+}
+
+void ScriptsPanel::takeOff(Block* b) {
+    if (BlockView* v = BlockView::of(b); v && v->parentNode() == content()) content()->removeChild(v);
+}
+
+void ScriptsPanel::setOrder(const QList<Block*>& tops) {
+    // Only the figures out of place move: undoing one drag restacks one stack.
+    QList<BlockView*> shown = topViews();
+    for (int i = 0; i < tops.size(); ++i) {
+        if (i < shown.size() && shown[i]->block() == tops[i]) continue;
+        BlockView* v = BlockView::of(tops[i]);
+        if (!v || v->parentNode() != content()) continue;
+        content()->addChildAt(v, i < shown.size() ? content()->getChildIndex(shown[i]) : content()->numChildren());
+        shown = topViews();
+    }
+}
+
+void ScriptsPanel::release(Block* top) {
+    if (onRelease) onRelease(top);
+    else delete top;
 }
 
 // --- drop targets ---------------------------------------------------------------------------
@@ -175,7 +250,7 @@ void ScriptsPanel::updateFeedbackFor(BlockView* b) {
     qreal best = 100000;
     nearest_.reset();
     for (const DropTarget& t : std::as_const(targets_)) {
-        const qreal dist = std::abs((b->x() - t.point.x()) / 2) + std::abs(b->y() - t.point.y());
+        const qreal dist = (std::abs((b->x() - t.point.x()) / 2) + std::abs(b->y() - t.point.y())) / zoomFactor();
         if (dist < best && dist < threshold && dropCompatible(carried, t)) {
             nearest_ = t;
             best = std::floor(dist);
@@ -248,7 +323,8 @@ void ScriptsPanel::forgetTargets() {
 }
 
 void ScriptsPanel::resetBeginBlock(BlockView* b) {
-    const qreal canvasWidth = viewSize().width() / content()->scaleX();
+    // In screen display units, as the hat is held: the same place on the screen at every zoom.
+    const qreal canvasWidth = viewSize().width() / baseScale_;
     b->moveTo(std::floor((canvasWidth - b->width()) / 2), b->y());
 }
 

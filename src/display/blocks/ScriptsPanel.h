@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "display/ui/ScrollView.h"
+#include "program/ScriptHost.h"
 
 class Block;
 class BlockArg;
@@ -25,7 +26,7 @@ class BlockShape;
 class BlockView;
 class ProgramObj;
 
-class ScriptsPanel : public ScrollView {
+class ScriptsPanel : public ScrollView, public ScriptHost {
     Q_OBJECT
 public:
     static constexpr int INSERT_NORMAL = 0;
@@ -47,8 +48,21 @@ public:
 
     // Told when a drop changed the program's scripts (the project needs saving).
     std::function<void()> onSaveNeeded;
+    // Takes a stack that nothing will bring back (by default it is deleted at once).
+    std::function<void(Block*)> onRelease;
 
     ScriptsPanel(qreal viewWidth, qreal viewHeight, Node* parent = nullptr);
+
+    // Zoom, in percent of the display scale: blocks on the canvas (and a block carried to it)
+    // show that much larger. Snapping distances are measured in the canvas's own units, so a
+    // drop snaps where it would at 100%.
+    static constexpr int kZoomMin = 50, kZoomMax = 200, kZoomStep = 25;
+    int zoom() const { return zoom_; }
+    qreal zoomFactor() const { return zoom_ / 100.0; }
+    // The display scale the zoom multiplies (the screen's); 1 by default.
+    void setBaseScale(qreal scale);
+    // Clamped to the range; the middle of the view stays on the same point of the program.
+    void setZoom(int percent);
 
     // The layer whose coordinates the drag works in; by default the canvas itself.
     void setDragSpace(Node* space) { dragSpace_ = space; }
@@ -67,6 +81,10 @@ public:
     void resetBeginBlock(BlockView* b);
     void saveScripts(bool saveNeeded = true);
     void recoverBlocks(ProgramObj* obj);
+    // Lines every top-level stack up in one column at the left, in their top-to-bottom order,
+    // with even gaps, and writes the scripts back (the project needs saving).
+    void cleanUp();
+    static constexpr qreal kCleanUpLeft = 20, kCleanUpGap = 20;
 
     const QList<DropTarget>& possibleTargets() const { return targets_; }
     std::optional<DropTarget> nearestTarget() const { return nearest_; }
@@ -75,6 +93,14 @@ public:
     QList<BlockView*> topViews() const;
     // The scroll offsets recorded when a scroll movement last ended.
     QPointF recordedScroll() const { return recordedScroll_; }
+
+    // --- ScriptHost: what an edit history puts back ---
+    QList<Block*> topBlocks() const override;
+    void placeTop(Block* b, double x, double y) override;
+    void moveTop(Block* b, double x, double y) override;
+    void takeOff(Block* b) override;
+    void setOrder(const QList<Block*>& tops) override;
+    void release(Block* top) override;
 
 private:
     QPointF toDrag(const Node* from, QPointF local) const;
@@ -96,4 +122,6 @@ private:
     const void* shownFor_ = nullptr;
     int shownKind_ = -1;
     int previewH_ = -1;
+    qreal baseScale_ = 1;
+    int zoom_ = 100;
 };

@@ -7,6 +7,7 @@
 #include "display/blocks/CodingGlobal.h"
 #include "display/blocks/ScriptsPanel.h"
 #include "display/stage/Touch.h"
+#include "display/ui/LongPress.h"
 
 TouchManage& TouchManage::getInstance() {
     static TouchManage instance;
@@ -29,6 +30,8 @@ bool TouchManage::isRegistered(const BlockView* block) const {
     return listeners_.contains(const_cast<BlockView*>(block));
 }
 
+BlockView* TouchManage::blockUnder(Node* touched) { return innermostBlock(touched); }
+
 BlockView* TouchManage::innermostBlock(Node* touched) {
     for (Node* n = touched; n; n = n->parentNode())
         if (auto* v = qobject_cast<BlockView*>(n); v && getInstance().listeners_.contains(v)) return v;
@@ -36,6 +39,8 @@ BlockView* TouchManage::innermostBlock(Node* touched) {
 }
 
 void TouchManage::cancel() {
+    disarmLongPress();
+    held_ = false;
     state_ = State::Idle;
     carryTarget_ = nullptr;
 }
@@ -45,15 +50,87 @@ void TouchManage::onTouch(BlockView* target, Event& e) {
     if (!t || innermostBlock(t->target) != target) return;
     CodingHost* host = CodingGlobal::getInstance().app;
     if (!host || !host->scriptsPanel()) return;
+    if (t->phase == TouchPhase::Began) {
+        held_ = false;
+        armLongPress(target, t->global);
+        return;
+    }
+    if (held_) {
+        // The rest of a long press: no drag, no slot (which heard the end first), no scroll.
+        e.stopPropagation();
+        if (t->phase == TouchPhase::Ended) held_ = false;
+        return;
+    }
     if (t->phase == TouchPhase::Moved) {
         const QPointF travel = target->globalToLocal(t->global) - target->globalToLocal(t->previousGlobal);
         if (std::abs(travel.x()) <= 1 && std::abs(travel.y()) <= 1) return;
+        disarmLongPress();
         moveStep(target, host, t->global);
         e.stopPropagation();
-    } else if (t->phase == TouchPhase::Ended && state_ == State::Drag) {
+    } else if (t->phase == TouchPhase::Ended) {
+        disarmLongPress();
+        if (state_ != State::Drag) return;
         endStep(host);
         e.stopPropagation();
     }
+}
+
+void TouchManage::armLongPress(BlockView* target, QPointF global) {
+    disarmLongPress();
+    CodingHost* host = CodingGlobal::getInstance().app;
+    // Only blocks lying on the canvas: the palette's specimens are for dragging.
+    if (state_ != State::Idle || !host || !host->scriptsPanel() || !host->scriptsPanel()->content()->containsNode(target))
+        return;
+    pressed_ = target;
+    pressedAt_ = global;
+    pending_ = FrameClock::shared().callLater(LongPress::kSeconds, [this] { fireLongPress(); });
+}
+
+void TouchManage::disarmLongPress() {
+    if (pending_) FrameClock::shared().cancel(pending_);
+    pending_ = 0;
+    pressed_ = nullptr;
+}
+
+void TouchManage::fireLongPress() {
+    pending_ = 0;
+    BlockView* target = pressed_;
+    pressed_ = nullptr;
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!target || !host || state_ != State::Idle || !target->onStage()) return;
+    held_ = true;
+    host->blockLongPressed(target, pressedAt_);
+}
+
+void TouchManage::carry(BlockView* stack, QPointF corner, QPointF global) {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!stack || !host || !host->scriptsPanel() || state_ != State::Idle) return;
+    Node* layer = host->dragLayer();
+    ScriptsPanel* panel = host->scriptsPanel();
+    panel->prepareToDrag(stack);
+    layer->addChild(stack);
+    stack->setScaleXY(panel->zoomFactor());
+    stack->moveTo(corner.x(), corner.y());
+    carryTarget_ = stack;
+    state_ = State::Drag;
+    panel->updateFeedbackFor(stack);
+    prePoint_ = layer->globalToLocal(global);
+    panel->stopScrolling();
+    host->hideBlocks();
+    host->showDeleteArea();
+}
+
+void TouchManage::follow(QPointF global) {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!host || !host->scriptsPanel() || state_ != State::Drag || !carryTarget_) return;
+    const QPointF now = host->dragLayer()->globalToLocal(global);
+    if (std::abs(now.x() - prePoint_.x()) <= 1 && std::abs(now.y() - prePoint_.y()) <= 1) return;
+    moveStep(carryTarget_, host, global);
+}
+
+void TouchManage::letGo() {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (host && host->scriptsPanel() && state_ == State::Drag) endStep(host);
 }
 
 void TouchManage::grab(BlockView* target, CodingHost* host) {
@@ -66,7 +143,8 @@ void TouchManage::grab(BlockView* target, CodingHost* host) {
     else carried->removeFromParent();
     host->scriptsPanel()->prepareToDrag(carried);
     layer->addChild(carried);
-    carried->setScaleXY(1);
+    // Carried at the canvas's zoom, so it lands as large as it is held.
+    carried->setScaleXY(host->scriptsPanel()->zoomFactor());
     carried->moveTo(p.x(), p.y());
     carryTarget_ = carried;
 }
@@ -119,7 +197,7 @@ void TouchManage::endStep(CodingHost* host) {
         panel->resetBeginBlock(carried);
         panel->forgetTargets();
         host->hideDeleteArea();
-        host->setSaveNeeded();
+        // The drop below marks the project, once the hat is back on the canvas.
     }
     host->hideDeleteArea();
     panel->handleDrop(carried);

@@ -13,12 +13,18 @@
 // A touch event rises through every block that holds the touched one; only the innermost
 // registered block acts on it, once, and the event goes no further while a block is carried,
 // so neither the canvas nor the palette scrolls under a drag.
+//
+// A touch that stays down on a block of the canvas, without starting a drag, for the long
+// press time is a long press: the screen is told (it opens its menu there), and the rest of
+// that touch neither drags nor reaches the slots. A stack the screen hands over with carry()
+// follows the finger of a touch that began elsewhere (a menu row), fed by follow() and letGo().
 
 #include <QHash>
 #include <QPointF>
 #include <QPointer>
 
 #include "base/EventDispatcher.h"
+#include "base/FrameClock.h"
 
 class BlockView;
 class CodingHost;
@@ -47,6 +53,16 @@ public:
     // Drops a drag that is going on without a drop (the screen goes away under it).
     void cancel();
 
+    // Whether the touch going on became a long press on a block (until the block hears its end).
+    bool heldLong() const { return held_; }
+    // Starts carrying a stack that lies on no parent, its top-left corner at `corner` of the
+    // drag layer, the finger at `global` (stage units).
+    void carry(BlockView* stack, QPointF corner, QPointF global);
+    void follow(QPointF global);
+    void letGo();
+    // The innermost block figure that takes part in dragging and holds the node, or null.
+    static BlockView* blockUnder(Node* touched);
+
 private:
     TouchManage() = default;
     void onTouch(BlockView* target, Event& e);
@@ -54,9 +70,16 @@ private:
     void endStep(CodingHost* host);
     void grab(BlockView* target, CodingHost* host);
     static BlockView* innermostBlock(Node* touched);
+    void armLongPress(BlockView* target, QPointF global);
+    void disarmLongPress();
+    void fireLongPress();
 
     QHash<BlockView*, EventDispatcher::ListenerId> listeners_;
     State state_ = State::Idle;
     QPointer<BlockView> carryTarget_;
     QPointF prePoint_;
+    QPointer<BlockView> pressed_;
+    QPointF pressedAt_;
+    FrameClock::Id pending_ = 0;
+    bool held_ = false;
 };

@@ -1,7 +1,10 @@
 #include "screens/coding/CodingScreen.h"
 #include "base/EventNames.h"
 
+#include <QGraphicsView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
 #include <cmath>
 
 #include "link/ble/BleCentral.h"
@@ -9,6 +12,8 @@
 #include "program/Specs.h"
 #include "program/Block.h"
 #include "program/BlockArg.h"
+#include "program/EditHistory.h"
+#include "display/stage/Stage.h"
 #include "display/blocks/BlockManual.h"
 #include "display/blocks/BlockMenu.h"
 #include "display/blocks/BlockType.h"
@@ -23,11 +28,13 @@
 #include "display/stage/Quad.h"
 #include "display/stage/Touch.h"
 #include "display/ui/Button.h"
+#include "display/ui/LongPress.h"
 #include "display/ui/PopUpManager.h"
 #include "display/ui/TextInput.h"
 #include "link/store/DataManager.h"
 #include "program/DemoProjects.h"
 #include "text/JsonUtil.h"
+#include "screens/coding/CtrlWheel.h"
 #include "screens/coding/ProjectListPanel.h"
 #include "link/ProjectRunner.h"
 #include "screens/coding/VarNameDialog.h"
@@ -35,6 +42,7 @@
 #include "display/ConnectPrompt.h"
 #include "display/Globals.h"
 #include "base/Logger.h"
+#include "base/Preferences.h"
 #include "display/Notify.h"
 #include "display/TitleBar.h"
 #include "text/Translator.h"
@@ -60,6 +68,13 @@ const QString kTooDeep = Translator::noop(
     "This program is nested too deeply to be saved. Move some blocks out of the innermost ones and save again.");
 const QString kSaveFailed = Translator::noop("fail to save!");
 const QString kNewProjectPrompt = Translator::noop("New Project");
+const QString kUndo = Translator::noop("Undo");
+const QString kRedo = Translator::noop("Redo");
+const QString kDuplicate = Translator::noop("Duplicate");
+const QString kDeleteBlock = Translator::noop("Delete Block");
+const QString kCleanUp = Translator::noop("Clean up");
+const QString kZoomIn = Translator::noop("Zoom in");
+const QString kZoomOut = Translator::noop("Zoom out");
 
 qreal u(qreal v) { return v * Globals::scale; }
 
@@ -105,11 +120,14 @@ CodingScreen::~CodingScreen() {
         BlockArg::userChanged = nullptr;
         BlockMenu::variableNames = nullptr;
     }
+    // The keys live on the shared view: they go with the screen.
+    for (const QPointer<QObject>& k : std::as_const(shortcuts_)) delete k.data();
     if (manual_) delete manual_.data();
     if (varDialog_) PopUpManager::removePopUp(varDialog_, true);
     // Threads point into the blocks: they go before the blocks do. The canvas's figures own the
-    // scripts and go with the screen.
+    // scripts and go with the screen; the stacks kept for undo go with the history.
     runner_.reset();
+    history_.reset();
     releaseDiscarded();
 }
 
@@ -146,6 +164,10 @@ void CodingScreen::init(qreal width, qreal height) {
     dragLayer_->setScaleXY(Globals::scale);
     dragLayer_->setName(QStringLiteral("dragLayer"));
     scripts_->setDragSpace(dragLayer_);
+    scripts_->onRelease = [this](Block* top) { releaseStack(top); };
+    history_ = std::make_unique<EditHistory>(*scripts_, *programObj());
+    buildEditButtons();
+    buildShortcuts();
 
     InstallEmptyProject();
     modelId_ = DemoProjects::modelIdOf(model);
@@ -165,18 +187,30 @@ void CodingScreen::buildWorkArea() {
     scripts_ = new ScriptsPanel(_width - canvasX, _height - top, this);
     scripts_->setName(QStringLiteral("scripts"));
     scripts_->setXY(canvasX, top);
-    scripts_->content()->setScaleXY(Globals::scale);
+    scripts_->setBaseScale(Globals::scale);
+    scripts_->setZoom(Preferences::codingZoom(Globals::currentDevive));
     scripts_->onSaveNeeded = [this] { setSaveNeeded(); };
     // A tap on the canvas (not a scroll, not a drag) puts the palette away.
     auto downAt = std::make_shared<QPointF>();
     scripts_->addEventListener(Touch::EVENT, [this, downAt](Event& e) {
         const Touch* t = Touch::of(e);
         if (!t) return;
-        if (t->phase == TouchPhase::Began) *downAt = t->global;
+        if (t->phase == TouchPhase::Began) {
+            *downAt = t->global;
+            downOnBlock_ = TouchManage::blockUnder(t->target) != nullptr;
+        }
         const QPointF d = t->global - *downAt;
         if (t->phase == TouchPhase::Ended && std::abs(d.x()) < ScrollView::kDragThreshold &&
             std::abs(d.y()) < ScrollView::kDragThreshold)
             hideBlocks();
+    });
+
+    // A long press on the canvas's own background offers to tidy it; one on a block is the drag
+    // manager's.
+    new LongPress(scripts_);
+    scripts_->addEventListener(LongPress::LONG_PRESS, [this](Event& e) {
+        e.stopPropagation();
+        canvasLongPressed(e.data.toPointF());
     });
 
     column_ = new BlockType(BlockType::pictureFrameFor(Globals::currentDevive), this);
@@ -266,6 +300,69 @@ void CodingScreen::buildRunButtons() {
     stop->addEventListener(Button::TRIGGERED, [this](Event&) { onStop(); });
 }
 
+void CodingScreen::buildEditButtons() {
+    // The top right corner of the canvas: clear of the title bar, the palette on a phone, the
+    // run buttons and the corner button below.
+    const qreal top = u(TitleBar::kHeight) + u(kMargin);
+    auto add = [&](const QString& symbol, const QString& name, const QString& hint, void (CodingScreen::*flow)()) {
+        Button* b = Globals::getButton(QStringLiteral("UI"), symbol);
+        b->setName(name);
+        if (!hint.isEmpty()) b->setToolTip(Translator::map(hint));
+        addChild(b);
+        b->addEventListener(Button::TRIGGERED, [this, flow](Event&) { (this->*flow)(); });
+        buttons_ << b;
+        return b;
+    };
+    Button* redoBtn = add(QStringLiteral("RedoButton"), QStringLiteral("redoBtn"), kRedo, &CodingScreen::redo);
+    Button* undoBtn = add(QStringLiteral("UndoButton"), QStringLiteral("undoBtn"), kUndo, &CodingScreen::undo);
+    redoBtn->setXY(_width - Globals::safeRight - u(kMargin) - redoBtn->width(), top);
+    undoBtn->setXY(redoBtn->x() - u(kMargin) - undoBtn->width(), top);
+    // Zoom in, back to 100% and out, in a column below redo.
+    Button* in = add(QStringLiteral("ZoomInButton"), QStringLiteral("zoomInBtn"), kZoomIn, &CodingScreen::zoomIn);
+    Button* reset = add(QStringLiteral("ZoomResetButton"), QStringLiteral("zoomResetBtn"), QString(), &CodingScreen::zoomReset);
+    Button* out = add(QStringLiteral("ZoomOutButton"), QStringLiteral("zoomOutBtn"), kZoomOut, &CodingScreen::zoomOut);
+    qreal y = redoBtn->y() + redoBtn->height() + u(kMargin);
+    for (Button* b : {in, reset, out}) {
+        b->setXY(redoBtn->x(), y);
+        y += b->height() + u(kMargin);
+    }
+    setZoom(scripts_->zoom());
+}
+
+void CodingScreen::zoomIn() { setZoom(scripts_->zoom() + ScriptsPanel::kZoomStep); }
+void CodingScreen::zoomOut() { setZoom(scripts_->zoom() - ScriptsPanel::kZoomStep); }
+void CodingScreen::zoomReset() { setZoom(100); }
+
+void CodingScreen::setZoom(int percent) {
+    // A carried block keeps the size it was picked up at until it is down.
+    if (TouchManage::getInstance().isDragging()) return;
+    scripts_->setZoom(percent);
+    if (scripts_->zoom() != Preferences::codingZoom(Globals::currentDevive))
+        Preferences::setCodingZoom(Globals::currentDevive, scripts_->zoom());
+    if (Button* b = button(QStringLiteral("zoomInBtn"))) b->setEnabled(scripts_->zoom() < ScriptsPanel::kZoomMax);
+    if (Button* b = button(QStringLiteral("zoomOutBtn"))) b->setEnabled(scripts_->zoom() > ScriptsPanel::kZoomMin);
+    if (Button* b = button(QStringLiteral("zoomResetBtn"))) b->setEnabled(scripts_->zoom() != 100);
+}
+
+void CodingScreen::buildShortcuts() {
+    Stage* stage = Stage::current();
+    QGraphicsView* view = stage ? stage->view() : nullptr;
+    if (!view) return;
+    auto add = [&](const char* keys, void (CodingScreen::*flow)()) {
+        auto* k = new QShortcut(QKeySequence(QString::fromLatin1(keys)), view);
+        QObject::connect(k, &QShortcut::activated, this, [this, flow] { (this->*flow)(); });
+        shortcuts_ << k;
+    };
+    add("Ctrl+Z", &CodingScreen::undo);
+    add("Ctrl+Shift+Z", &CodingScreen::redo);
+    add("Ctrl+Y", &CodingScreen::redo);
+    add("Ctrl++", &CodingScreen::zoomIn);
+    add("Ctrl+=", &CodingScreen::zoomIn);
+    add("Ctrl+-", &CodingScreen::zoomOut);
+    add("Ctrl+0", &CodingScreen::zoomReset);
+    shortcuts_ << new CtrlWheel(view->viewport(), [this](int notches) { setZoom(scripts_->zoom() + notches * ScriptsPanel::kZoomStep); });
+}
+
 BlockManual* CodingScreen::manual() const { return manual_.data(); }
 VarNameDialog* CodingScreen::varNameDialog() const { return varDialog_.data(); }
 
@@ -330,13 +427,57 @@ void CodingScreen::onBack() {
 // --- the save mark, the bin, the palette ------------------------------------------------------
 
 void CodingScreen::setSaveNeeded() {
+    if (history_ && history_->applying()) return;
+    // A drag reports its edit when the block is down; until then the program is half moved.
+    if (history_ && !TouchManage::getInstance().isDragging() && history_->commit()) {
+        followHistory();
+        return;
+    }
     saveNeeded_ = true;
     if (unsavedMark_) unsavedMark_->setVisible(true);
 }
 
 void CodingScreen::clearSaveNeed() {
+    if (history_) history_->markSaved();
     saveNeeded_ = false;
     if (unsavedMark_) unsavedMark_->setVisible(false);
+}
+
+void CodingScreen::followHistory() {
+    saveNeeded_ = history_ && !history_->atSaved();
+    if (unsavedMark_) unsavedMark_->setVisible(saveNeeded_);
+    if (Button* b = button(QStringLiteral("undoBtn"))) b->setEnabled(history_ && history_->canUndo());
+    if (Button* b = button(QStringLiteral("redoBtn"))) b->setEnabled(history_ && history_->canRedo());
+}
+
+bool CodingScreen::editingBlocked() const {
+    // Keys reach the screen under a dialog or the manual too; what is behind those stays put.
+    return TouchManage::getInstance().isDragging() || manual_ || varDialog_ ||
+           (Notify::canShow() && Notify::getInstance().isShown());
+}
+
+void CodingScreen::undo() {
+    if (!history_ || editingBlocked()) return;
+    const qsizetype vars = programObj()->variables().size();
+    if (history_->undo()) {
+        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
+            palette_->clearBlocks();
+            palette_->showBlocksForCategory(Specs::dataCategory);
+        }
+        followHistory();
+    }
+}
+
+void CodingScreen::redo() {
+    if (!history_ || editingBlocked()) return;
+    const qsizetype vars = programObj()->variables().size();
+    if (history_->redo()) {
+        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
+            palette_->clearBlocks();
+            palette_->showBlocksForCategory(Specs::dataCategory);
+        }
+        followHistory();
+    }
 }
 
 Node* CodingScreen::deleArea() { return bin_; }
@@ -357,14 +498,98 @@ void CodingScreen::hideBlocks() {
 
 void CodingScreen::discardBlock(BlockView* stack) {
     stack->removeFromParent();
-    stack->setVisible(false);
-    if (runner_ && runner_->running()) discarded_ << stack;
-    else delete stack->block();
+    // Off the canvas but kept: an undo brings it back with its numbers.
+    if (history_) history_->keepOff(stack->block());
+    else releaseStack(stack->block());
+}
+
+void CodingScreen::openActionMenu(const QList<BlockActionMenu::Item>& items, QPointF global) {
+    if (actionMenu_) actionMenu_->close();
+    actionMenu_ = new BlockActionMenu(items, globalToLocal(global), QSizeF(_width, _height), Globals::scale, this);
+    addChild(dragLayer_);
+}
+
+void CodingScreen::blockLongPressed(BlockView* block, QPointF global) {
+    QPointer<BlockView> v = block;
+    QList<BlockActionMenu::Item> items;
+    items << BlockActionMenu::Item{QStringLiteral("duplicateRow"), Translator::map(kDuplicate), {}, [this, v](QPointF at) {
+                                       if (v) duplicateStack(v->block(), at);
+                                   }};
+    if (block->block()->op != QLatin1String("whenGreenFlag"))
+        items << BlockActionMenu::Item{QStringLiteral("deleteRow"), Translator::map(kDeleteBlock), [this, v] {
+                                           if (v) deleteBlockAlone(v->block());
+                                       }, {}};
+    openActionMenu(items, global);
+}
+
+void CodingScreen::canvasLongPressed(QPointF global) {
+    if (downOnBlock_ || TouchManage::getInstance().isDragging() || TouchManage::getInstance().heldLong()) return;
+    openActionMenu({BlockActionMenu::Item{QStringLiteral("cleanUpRow"), Translator::map(kCleanUp), [this] { cleanUp(); }, {}}},
+                   global);
+}
+
+void CodingScreen::duplicateStack(Block* b, QPointF global) {
+    if (!b || TouchManage::getInstance().isDragging()) return;
+    Block* copy = b->duplicate();
+    // The copies get numbers of their own; the top takes its number when it is dropped.
+    copy->allBlocksDo([this, copy](Block* c) {
+        if (c != copy) c->ID = scripts_->nextID++;
+    });
+    BlockView* v = BlockView::make(copy);
+    v->relayout();
+    // The finger holds the copy by its left end, as it holds a block it drags.
+    const QPointF finger = dragLayer_->globalToLocal(global);
+    TouchManage::getInstance().carry(v, finger - QPointF(8, 8), global);
+}
+
+void CodingScreen::deleteBlockAlone(Block* b) {
+    if (!b || b->op == QLatin1String("whenGreenFlag") || TouchManage::getInstance().isDragging()) return;
+    BlockView* v = BlockView::of(b);
+    if (!v) return;
+    Block* parent = b->parentBlock();
+    Block* below = b->isReporter ? nullptr : b->nextBlock();
+    if (below) b->removeBlock(below);
+    if (parent) {
+        // The blocks below close up into the place the block leaves.
+        const bool asNext = parent->nextBlock() == b;
+        const bool inSub1 = parent->subStack1() == b;
+        const bool inSub2 = parent->subStack2() == b;
+        parent->removeBlock(b);
+        if (below) {
+            if (asNext) parent->insertBlock(below);
+            else if (inSub1) parent->insertBlockSub1(below);
+            else if (inSub2) parent->insertBlockSub2(below);
+        }
+    } else {
+        const int at = scripts_->content()->getChildIndex(v);
+        scripts_->content()->removeChild(v);
+        if (below) {
+            scripts_->placeTop(below, b->x, b->y);
+            scripts_->content()->addChildAt(BlockView::of(below), at);
+        }
+    }
+    discardBlock(v);
+    scripts_->saveScripts();
+}
+
+void CodingScreen::cleanUp() {
+    if (TouchManage::getInstance().isDragging()) return;
+    scripts_->cleanUp();
+}
+
+void CodingScreen::releaseStack(Block* top) {
+    if (runner_ && runner_->running()) {
+        discarded_ << top;
+        if (!frameId_ && !leaving_) frameId_ = FrameClock::shared().onFrame([this] { step(); }, this);
+    } else {
+        delete top;
+    }
 }
 
 void CodingScreen::releaseDiscarded() {
-    for (BlockView* v : std::as_const(discarded_)) delete v->block();
+    const QList<Block*> gone = discarded_;
     discarded_.clear();
+    for (Block* b : gone) delete b;
 }
 
 void CodingScreen::showCategory(int id) {
@@ -398,7 +623,9 @@ void CodingScreen::installProgram() {
 
 void CodingScreen::showProgram(ProgramObj* p) {
     scripts_->viewScriptsFor(p);
+    if (history_) history_->reset();
     clearSaveNeed();
+    followHistory();
     // The Variate listing names the variables of the program shown: fill it afresh next time.
     if (category_ == Specs::dataCategory) category_ = 100;
 }

@@ -18,12 +18,16 @@
 #include <QPointer>
 #include <memory>
 
+#include "display/blocks/BlockActionMenu.h"
 #include "display/blocks/CodingGlobal.h"
 #include "program/ProgramObj.h"
 #include "program/ProjectRow.h"
 #include "display/Scene.h"
 
+class Block;
 class BlockManual;
+class EditHistory;
+class QShortcut;
 class BlockRuntime;
 class BlockType;
 class BlockView;
@@ -65,6 +69,7 @@ public:
     void hideBlocks() override;
     void setSaveNeeded() override;
     void discardBlock(BlockView* stack) override;
+    void blockLongPressed(BlockView* block, QPointF global) override;
 
     void clearSaveNeed();
     void ShowNameVar();
@@ -86,6 +91,18 @@ public:
     void deleteEntry(int index);
     void showHelp();
     void showCategory(int id);
+    // Takes back the last edit of the program, or does it again.
+    void undo();
+    void redo();
+    // The long press menu's actions, each one step of the history.
+    void duplicateStack(Block* b, QPointF global);
+    void deleteBlockAlone(Block* b);
+    void cleanUp();
+    // The canvas's zoom, kept for the model in the preferences.
+    void zoomIn();
+    void zoomOut();
+    void zoomReset();
+    void setZoom(int percent);
 
     // --- state, for tests and shots ---
     bool saveNeeded() const { return saveNeeded_; }
@@ -106,6 +123,8 @@ public:
     TextInput* nameField() const { return nameField_; }
     Button* button(const QString& name) const;
     Image* unsavedMark() const { return unsavedMark_; }
+    EditHistory* history() const { return history_.get(); }
+    BlockActionMenu* actionMenu() const { return actionMenu_.data(); }
 
 private:
     void buildTitleBar();
@@ -121,6 +140,15 @@ private:
     void unlessUnsaved(const std::function<void()>& then);
     void hideProjectList();
     void releaseDiscarded();
+    // Keeps a stack nothing will bring back until no thread runs, then releases it.
+    void releaseStack(Block* top);
+    void buildEditButtons();
+    void buildShortcuts();
+    // The unsaved mark and the undo and redo buttons, as the history stands.
+    void followHistory();
+    bool editingBlocked() const;
+    void openActionMenu(const QList<BlockActionMenu::Item>& items, QPointF global);
+    void canvasLongPressed(QPointF global);
     void nameFieldDone();
 
     std::unique_ptr<ProjectRunner> runner_;
@@ -143,6 +171,10 @@ private:
     QList<Button*> buttons_;
     QPointer<BlockManual> manual_;
     QPointer<VarNameDialog> varDialog_;
-    QList<BlockView*> discarded_;
+    QList<Block*> discarded_;
+    std::unique_ptr<EditHistory> history_;
+    QList<QPointer<QObject>> shortcuts_;
+    QPointer<BlockActionMenu> actionMenu_;
+    bool downOnBlock_ = false;
     FrameClock::Id frameId_ = 0;
 };
