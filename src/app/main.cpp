@@ -8,7 +8,6 @@
 #include "app/BleBackend.h"
 #include "app/CommandLine.h"
 #include "link/ble/Controller.h"
-#include "display/stage/FontRegistration.h"
 #include "base/PreferenceStore.h"
 #include "base/RuntimeFolder.h"
 #include "display/stage/FrameTicker.h"
@@ -86,8 +85,5 @@ int main(int argc, char** argv) {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         });
     }
-    const int code = app.exec();
-    // A run quit before the first scene may still be registering the face on its worker.
-    FontRegistration::wait();
-    return code;
+    return app.exec();
 }
