@@ -1,9 +1,10 @@
-// The app's anonymous memory (heap, decoded pictures, caches: what no file backs) on the way a
-// user takes: at home after a fresh start, after the coding screen and home again, and after
-// every screen of every model and home again. Each reading paints the stage first, as the
-// window would, and lets a few frames go by. The yardstick is this process with the application
-// object and one painted QGraphicsView, as a minimal Qt program has them. A screen left behind
-// should leave nothing behind: the last reading should be near the first.
+// The app's anonymous memory (heap, decoded pictures, caches, the window's backing store: what
+// no file backs) on the way a user takes: at home after a fresh start, on the coding screen and
+// home again, and after every screen of every model and home again. Each reading lets a few
+// frames go by and has the window paint, as it does on the screen. The yardstick is this process
+// with the application object and one painted QGraphicsView of the same size, as a minimal Qt
+// program has them. A screen left behind should leave nothing behind: the last reading should be
+// near the first.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,10 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTemporaryDir>
+
+#include "display/assets/AssetManager.h"
+#include "display/stage/Stage.h"
+#include "display/ui/PopUpManager.h"
 
 #include "RemoteApp.h"
 #include "app/Root.h"
@@ -35,18 +40,22 @@ double minimalMb() {
         view.setFixedSize(1334, 750);
         view.scale(2, 2);
         view.show();
+        QCoreApplication::processEvents();
         view.viewport()->repaint();
         return anonymousMb();
     }();
     return mb;
 }
 
-// What a user sees of a screen: a few frames, then the stage painted.
+// What a user sees of a screen: a few frames, then the window painted.
 void settle(AppDriver& app) {
     AppDriver::step(30);
-    (void)app.grab();
+    QCoreApplication::processEvents();
+    app.stage()->view()->viewport()->repaint();
     AppDriver::step(2);
 }
+
+double decodedMb() { return Globals::ASSET ? double(Globals::ASSET->decodedBytes()) / 1048576.0 : 0; }
 
 void goHome(AppDriver& app) {
     app.root()->showScene(QStringLiteral("Menu"), QStringLiteral("right"));
@@ -54,14 +63,17 @@ void goHome(AppDriver& app) {
     settle(app);
 }
 
+// A screen, then whatever it asked (connect now?) answered, as a user does before going on.
 void visit(AppDriver& app, const QString& model, const QString& kind) {
     if (!app.openScene(model, kind)) return;
+    settle(app);
+    PopUpManager::removeAllPopUps(true);
     settle(app);
 }
 
 void BM_AnonymousMemory(benchmark::State& state) {
     const double minimal = minimalMb();
-    double home = 0, onCoding = 0, coding = 0, everywhere = 0, peak = 0;
+    double home = 0, onCoding = 0, coding = 0, everywhere = 0, peak = 0, homeDecoded = 0, everywhereDecoded = 0;
     for (auto _ : state) {
         BenchApp bench;
         if (!bench.start()) {
@@ -69,8 +81,10 @@ void BM_AnonymousMemory(benchmark::State& state) {
             return;
         }
         AppDriver& app = bench.app;
+        app.showView();
         settle(app);
         home = anonymousMb();
+        homeDecoded = decodedMb();
 
         visit(app, Globals::tarvik, QStringLiteral("CodingScreen"));
         onCoding = anonymousMb();
@@ -95,6 +109,7 @@ void BM_AnonymousMemory(benchmark::State& state) {
         }
         goHome(app);
         everywhere = anonymousMb();
+        everywhereDecoded = decodedMb();
     }
     state.counters["minimal_MB"] = minimal;
     state.counters["home_MB"] = home;
@@ -103,6 +118,8 @@ void BM_AnonymousMemory(benchmark::State& state) {
     state.counters["coding_then_home_MB"] = coding;
     state.counters["everywhere_then_home_MB"] = everywhere;
     state.counters["peak_MB"] = peak;
+    state.counters["home_decoded_MB"] = homeDecoded;
+    state.counters["everywhere_decoded_MB"] = everywhereDecoded;
 }
 }  // namespace
 

@@ -111,3 +111,21 @@ QImage Stage::grab() {
                   QRectF(0, 0, size_.width(), size_.height()));
     return img;
 }
+
+namespace {
+// Whether any of the item can be seen on the stage `area`.
+bool seen(const QGraphicsItem* item, QRectF area) {
+    if (!item->isVisible() || item->effectiveOpacity() <= 0) return false;
+    for (const QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->flags() & QGraphicsItem::ItemClipsChildrenToShape) area &= up->mapRectToScene(up->boundingRect());
+    return area.intersects(item->sceneBoundingRect());
+}
+}  // namespace
+
+void Stage::releaseHiddenPictures() {
+    const QRectF area(QPointF(0, 0), size_);
+    for (QGraphicsItem* item : scene_.items()) {
+        auto* node = qobject_cast<Node*>(item->toGraphicsObject());
+        if (node && node->holdsPictures() && !seen(item, area)) node->releasePictures();
+    }
+}
