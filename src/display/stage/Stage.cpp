@@ -64,6 +64,9 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     // span filler and worker threads.
     view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
+    // The view paints its black background over all it shows: the viewport's own fill of the
+    // palette colour under it would be a second pass over every pixel of every frame.
+    view_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     view_->viewport()->installEventFilter(this);
     fitView();
     return view_;
