@@ -1,5 +1,5 @@
 # Builds the install folder next to the programs: the asset sheets at both scales from the one
-# source of vector art, the splash, the catalogues and the "SYHT" face.
+# source of vector art, the splash and the catalogues. The face is the system's (fonts-noto-cjk).
 
 add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp
   src/display/assets/RawTexture.cpp src/base/RuntimeFolder.cpp)
@@ -52,36 +52,8 @@ add_custom_command(
   DEPENDS ${CMAKE_SOURCE_DIR}/assets/settings.xml
   VERBATIM)
 
-# The "SYHT" face: the Simplified Chinese face of Debian's fonts-noto-cjk, which covers Latin,
-# Cyrillic, kana and the CJK ideographs. One face out of the collection registers much faster;
-# the subset keeps what the app's texts use and what a user may type (see tools/fontsubset).
-add_executable(fontextract tools/fontextract/main.cpp)
-target_link_libraries(fontextract PRIVATE Qt6::Core)
-set_target_properties(fontextract PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-pkg_check_modules(HB_SUBSET REQUIRED IMPORTED_TARGET harfbuzz-subset)
-add_executable(fontsubset tools/fontsubset/main.cpp)
-target_compile_options(fontsubset PRIVATE ${BRIVEL_WARNINGS})
-target_link_libraries(fontsubset PRIVATE Qt6::Core PkgConfig::HB_SUBSET)
-set_target_properties(fontsubset PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-set(CJK_COLLECTION /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
-set(FULL_FACE ${CMAKE_BINARY_DIR}/fonts/SYHT-full.otf)
-set(FONTS ${BRIVEL_ASSET_DIR}/fonts/SYHT.otf)
-file(GLOB_RECURSE BRIVEL_TEXTS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/assets/locale/*.po ${CMAKE_SOURCE_DIR}/assets/ui/symbols/*.json
-  ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
-add_custom_command(
-  OUTPUT ${FULL_FACE}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
-  COMMAND $<TARGET_FILE:fontextract> ${CJK_COLLECTION} "Noto Sans CJK SC" ${FULL_FACE}
-  DEPENDS fontextract ${CJK_COLLECTION}
-  COMMENT "Extracting the SYHT face"
-  VERBATIM)
-add_custom_command(
-  OUTPUT ${FONTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${BRIVEL_ASSET_DIR}/fonts
-  COMMAND $<TARGET_FILE:fontsubset> ${FULL_FACE} ${FONTS} ${BRIVEL_TEXTS}
-  DEPENDS fontsubset ${FULL_FACE} ${BRIVEL_TEXTS}
-  COMMENT "Subsetting the SYHT face to the app's characters"
-  VERBATIM)
+# Build folders from before the app used the system's face still hold a copy of it, which must
+# not go into the package.
+file(REMOVE_RECURSE ${BRIVEL_ASSET_DIR}/fonts)
 
-add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${SETTINGS_FILE} ${FONTS})
+add_custom_target(brivel_assets ALL DEPENDS ${SHEET_STAMP} ${CATALOGUES} ${LANG_LIST} ${SETTINGS_FILE})

@@ -111,12 +111,13 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_STRIP_FILES ON)
 # dpkg-shlibdeps lists the libraries the programs link; the rest is what Qt loads at run time,
 # which no linker sees: the SQLite driver of the project store (QSQLITE) and the desktop's
-# window-system plugin (xcb; libqt6gui6 brings only offscreen and the like). The face ships in the
-# asset folder and the art is drawn before it ships, so neither fonts nor an SVG plugin are needed.
+# window-system plugin (xcb; libqt6gui6 brings only offscreen and the like), and the face every
+# text is set in, Noto Sans CJK, which fontconfig finds. The art is drawn before it ships, so no
+# SVG plugin is needed.
 # The radio is reached through BlueZ (without it the app drives its virtual robots), a tablet's
 # tilt sensor through iio-sensor-proxy.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto-cjk")
 # Qt's on-screen keyboard, for touch screens whose session has none of its own: the plugin and
 # the QML modules its panel is made of, which Debian packs apart from it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -1,5 +1,6 @@
 // The yardstick for start-up: the least a Qt program does to show one painted QGraphicsView.
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -14,12 +15,21 @@ int main(int argc, char** argv) {
     QGraphicsView view(&scene);
     view.setFixedSize(1334, 750);
     view.scale(2, 2);
+    // Its first frame drawn, as the window system asks for it, ends the run.
+    struct FirstPaint : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() != QEvent::Paint) return false;
+            watched->removeEventFilter(this);
+            QCoreApplication::sendEvent(watched, event);
+            const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-scene-painted-ns %lld\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            return true;
+        }
+    } firstPaint;
+    view.viewport()->installEventFilter(&firstPaint);
     view.show();
-    view.viewport()->repaint();
-    const auto painted = std::chrono::steady_clock::now().time_since_epoch();
-    std::printf("first-scene-painted-ns %lld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
-    std::fflush(stdout);
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "display/stage/FontRegistration.h"
 #include "base/FrameClock.h"
 #include "display/ImageDecoder.h"
 #include "base/Platform.h"
@@ -111,9 +110,7 @@ void BrivelBleTool::onSheetLoaded() {
     state_ = State::Started;
     logger(this, "asset sheet loaded");
     if (!splashAsked_) logger(this, "no splash: the sheet was ready first");
-    // Texts wait for the face themselves, so the first scene builds while it registers.
     Globals::dispatcher.dispatchEventWith(Root::START_APP);
-    if (!FontRegistration::wait()) logger(this, "the SYHT face could not be registered");
     if (splash_) splash_->removeFromParent(true);
     if (bar_) bar_->removeFromParent(true);
     Q_EMIT started();

@@ -5,6 +5,7 @@
 #include "display/stage/Stage.h"
 #include "display/Globals.h"
 #include "base/Logger.h"
+#include "base/Platform.h"
 #include "display/Scene.h"
 #include "text/Translator.h"
 
@@ -80,7 +81,11 @@ void Root::showScene(const QString& kind, const QString& direction) {
         if (old_ == replaced) old_ = nullptr;
         replaced->removeEventListeners();
         replaced->removeFromParent();
+        replaced->releaseTreePictures();  // now, not when the deferred delete comes
         replaced->dispose();
+        // The screen left behind goes with its pictures; what the new one does not show goes too.
+        if (Stage* stage = Stage::current()) stage->releaseHiddenPictures();
+        Platform::collectGarbage();
     });
 }
 

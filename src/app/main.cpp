@@ -8,9 +8,9 @@
 
 #include "app/BleBackend.h"
 #include "app/CommandLine.h"
+#include "app/FirstPaint.h"
 #include "app/KeyboardChoice.h"
 #include "link/ble/Controller.h"
-#include "display/stage/FontRegistration.h"
 #include "base/PreferenceStore.h"
 #include "base/RuntimeFolder.h"
 #include "display/stage/FrameTicker.h"
@@ -87,20 +87,21 @@ int main(int argc, char** argv) {
     else view->show();
 
     if (cli.quitAfterStart()) {
+        // The first frame that shows the first scene ends the run.
         QObject::connect(&tool, &BrivelBleTool::started, &app, [view, &tool] {
-            view->viewport()->repaint();
-            const auto painted = std::chrono::steady_clock::now().time_since_epoch();
-            const Scene* scene = tool.root() ? tool.root()->activeScene() : nullptr;
-            std::printf("first scene: %s\n", scene ? scene->metaObject()->className() : "none");
-            std::printf("first-scene-painted-ns %lld\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            new FirstPaint(view->viewport(), [&tool] {
+                const auto painted = std::chrono::steady_clock::now().time_since_epoch();
+                const Scene* scene = tool.root() ? tool.root()->activeScene() : nullptr;
+                std::printf("first scene: %s\n", scene ? scene->metaObject()->className() : "none");
+                std::printf("first-scene-painted-ns %lld\n",
+                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(painted).count()));
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }, &tool);
+            view->viewport()->update();
         });
     }
     const int code = app.exec();
     OnScreenKeyboard::release();
-    // A run quit before the first scene may still be registering the face on its worker.
-    FontRegistration::wait();
     return code;
 }

@@ -1,5 +1,9 @@
 #include "base/Platform.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -68,3 +72,9 @@ QString Platform::osDescription() {
 }
 
 void Platform::setOsDescription(const QString& text) { g_osDescription = text; }
+
+void Platform::collectGarbage() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}

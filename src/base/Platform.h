@@ -33,6 +33,7 @@ public:
     static QString osDescription();
     static void setOsDescription(const QString& text);
 
-    // The runtime's request for a garbage collection: nothing to collect in C++.
-    static void collectGarbage() {}
+    // The runtime's request for a garbage collection: hands the heap's free pages back to the
+    // system, so memory a screen left behind does not stay with the process.
+    static void collectGarbage();
 };

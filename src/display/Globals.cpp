@@ -4,8 +4,6 @@
 #include <QHash>
 
 #include "link/ble/Controller.h"
-#include "display/stage/FontRegistration.h"
-#include "base/Platform.h"
 #include "display/assets/AssetManager.h"
 #include "display/assets/AssetSheet.h"
 #include "display/ui/UiSkin.h"
@@ -28,8 +26,6 @@ T* scaled(T* node) {
 void Globals::initialize(QObject* stage, const std::function<void()>& initHandle) {
     logger(Klass::of<Globals>(), "initialize, initialized: {0}", initialized_);
     if (initialized_ || !stage) return;
-    // The face registers on a worker; start-up waits for it before the first scene.
-    FontRegistration::start(Platform::installDir() + "/assets/fonts/SYHT.otf", FONT_NAME);
     if (initHandle) initHandle();
     bleControl = makeController ? makeController() : nullptr;
     initialized_ = true;
@@ -75,9 +71,6 @@ Image* Globals::getImage_noScale(const QString& sheet, const QString& symbol) { 
 Scale9Image* Globals::getS9_noScale(const QString& sheet, const QString& symbol) { return GetSwf(sheet)->buildS9(symbol); }
 
 void Globals::resetForTests() {
-    // The face may still be registering on its worker: let it finish before the next test, or
-    // before the application object it registers with goes away.
-    FontRegistration::wait();
     ScreenWidth = ScreenHeight = safeLeft = safeRight = 0;
     haveNotch = false;
     scale = 1;

@@ -32,7 +32,6 @@ public:
     static inline double scale = 1;
     static inline int scaleFactor = 1;
 
-    static inline const QString FONT_NAME = QStringLiteral("SYHT");
     static inline AssetManager* ASSET = nullptr;
     static inline Path* PATH = nullptr;
 
@@ -46,7 +45,7 @@ public:
     // the command line chose) before start-up, tests set their own.
     static inline std::function<Controller*()> makeController;
 
-    // Runs once per run, however often asked: registers the "SYHT" face, calls `initHandle`,
+    // Runs once per run, however often asked: calls `initHandle`,
     // creates `bleControl` with `makeController`. Every call is logged.
     static void initialize(QObject* stage, const std::function<void()>& initHandle = {});
     static bool initialized() { return initialized_; }

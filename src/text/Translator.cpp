@@ -44,10 +44,11 @@ void Translator::buildList(const QByteArray& data) {
 }
 
 QString Translator::getLocalLang() {
-    QString lang = Preferences::storedLang();
-    if (lang.isEmpty()) lang = Platform::deviceLanguage();
+    const QString stored = Preferences::storedLang();
+    QString lang = stored.isEmpty() ? Platform::deviceLanguage() : stored;
     if (!codes_.contains(lang)) lang = kEnglish;
-    Preferences::setStoredLang(lang);
+    // Writing the settings file costs a locked, synced write: only a new choice is worth one.
+    if (lang != stored) Preferences::setStoredLang(lang);
     return lang;
 }
 

@@ -128,8 +128,8 @@ TEST_F(ChromeSymbolsTest, ButtonsHaveAnUpAndADownLook) {
 TEST_F(ChromeSymbolsTest, LanguageButtonIsAToggleWithItsOwnSelectedLook) {
     Button* b = keep(sheet_->buildButton("LanguageButton"));
     EXPECT_TRUE(b->isToggle());
-    const QImage up = sheet_->texture(spec("LanguageButton").value("up").toString()).pixmap.toImage();
-    const QImage selected = sheet_->texture(spec("LanguageButton").value("selected").toString()).pixmap.toImage();
+    const QImage up = sheet_->texture(spec("LanguageButton").value("up").toString()).pixmap().toImage();
+    const QImage selected = sheet_->texture(spec("LanguageButton").value("selected").toString()).pixmap().toImage();
     ASSERT_FALSE(selected.isNull());
     EXPECT_NE(up, selected);
 }
@@ -142,7 +142,7 @@ TEST_F(ChromeSymbolsTest, ConnectClipFitsTheTitleBarWithTwoDifferentFrames) {
         clip->gotoAndStop(f);
         ASSERT_TRUE(showsPicture(clip));
         EXPECT_LE(clip->bounds().height(), 50) << "the title bar is 50 units high";
-        looks[f] = qobject_cast<Image*>(clip->children().at(f))->texture().pixmap.toImage();
+        looks[f] = qobject_cast<Image*>(clip->children().at(f))->texture().pixmap().toImage();
     }
     EXPECT_NE(looks[0], looks[1]);
 }
@@ -158,7 +158,7 @@ TEST_F(ChromeSymbolsTest, ScanAnimationLoopsThroughMovingFramesAndStartsOnAStill
     // Some frame in the loop must differ from the first, or the search would look frozen.
     auto wavesOf = [&](int f) {
         Node* frame = clip->children().at(f);
-        return qobject_cast<Image*>(frame->children().at(0))->texture().pixmap.toImage();
+        return qobject_cast<Image*>(frame->children().at(0))->texture().pixmap().toImage();
     };
     bool moves = false;
     for (int f = 1; f < clip->totalFrames() && !moves; ++f) moves = wavesOf(f) != wavesOf(0);

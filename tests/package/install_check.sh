@@ -41,7 +41,7 @@ contents() {
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   # shlibdeps found what the program links, the hand-listed run-time plugins are there too.
-  for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6bluetooth6 libqt6sql6-sqlite qt6-qpa-plugins; do
+  for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6bluetooth6 libqt6sql6-sqlite qt6-qpa-plugins fonts-noto-cjk; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
   done
   # No maintainer scripts: removing the package leaves nothing behind.
@@ -52,13 +52,18 @@ contents() {
   unpack
   file -b "$app" | grep -q ", stripped" || fail "the program is not stripped: $(file -b "$app")"
   for f in brivel-ble-tool/assets/settings.xml brivel-ble-tool/assets/locale/lang_list.txt \
-           brivel-ble-tool/assets/locale/de.po brivel-ble-tool/assets/fonts/SYHT.otf \
+           brivel-ble-tool/assets/locale/de.po \
            applications/com.brivel_robotics.BleTool.desktop metainfo/com.brivel_robotics.BleTool.metainfo.xml \
            icons/hicolor/scalable/apps/com.brivel_robotics.BleTool.svg \
            doc/brivel-ble-tool/copyright doc/brivel-ble-tool/changelog.gz man/man1/brivel-ble-tool.1.gz man/man1/brivel-project.1.gz; do
     [ -s "$share/$f" ] || fail "missing or empty: usr/share/$f"
   done
   [ -n "$(find "$share/brivel-ble-tool/assets/images" -type f -print -quit)" ] || fail "no asset images"
+  # The face is the system's (fonts-noto-cjk): the package ships no font of its own, and stays small.
+  fonts=$(find "$root" -type f \( -iname '*.otf' -o -iname '*.ttf' -o -iname '*.ttc' -o -iname '*.woff*' \) -printf '%P ')
+  [ -z "$fonts" ] || fail "the package ships fonts: $fonts"
+  size=$(stat -c %s "$deb")
+  [ "$size" -lt 3000000 ] || fail "the package is $size bytes, more than 3 MB"
   for size in 16 22 24 32 48 64 128 256 512; do
     png=$share/icons/hicolor/${size}x${size}/apps/com.brivel_robotics.BleTool.png
     file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
@@ -91,7 +96,7 @@ start() {
   [ $status -eq 0 ] || { show; fail "the program exited with $status"; }
   grep -qx "first scene: Menu" "$scratch/stdout.txt" || { show; fail "the device menu was not shown"; }
   # Every file it looks for at start is where the prefix keeps it.
-  if grep -E "no splash at|no settings at|no catalogue for|no asset sheet|asset sheet: |could not be registered" \
+  if grep -E "no splash at|no settings at|no catalogue for|no asset sheet|asset sheet: |is not installed: texts use" \
        "$scratch/stderr.txt"; then
     show
     fail "the program missed some of its assets"

@@ -43,7 +43,7 @@ QImage filtered(const Texture& texture, const QTransform& t) {
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     p.setTransform(t);
-    p.drawPixmap(QRectF(QPointF(0, 0), texture.size()), texture.pixmap, QRectF(texture.pixmap.rect()));
+    p.drawPixmap(QRectF(QPointF(0, 0), texture.size()), texture.pixmap(), QRectF(texture.pixmap().rect()));
     return img;
 }
 

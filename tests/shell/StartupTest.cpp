@@ -1,7 +1,6 @@
 #include <QRegularExpression>
 
 #include "AppTest.h"
-#include "display/stage/FontRegistration.h"
 #include "base/FrameClock.h"
 #include "display/assets/AssetManager.h"
 #include "display/stage/Quad.h"
@@ -122,16 +121,6 @@ TEST_F(StartupTest, GlobalInitialisationRunsOnce) {
     EXPECT_TRUE(Globals::initialized());
     EXPECT_EQ(handled, 1);
     EXPECT_NE(Globals::bleControl, nullptr);
-}
-
-TEST_F(StartupTest, ResetLetsTheFaceRegistrationFinishFirst) {
-    // The registration runs on a worker against the application's font database: nothing may
-    // tear the state down (or end the application) with it still running.
-    QObject stage;
-    Globals::initialize(&stage);
-    EXPECT_TRUE(FontRegistration::pending());
-    Globals::resetForTests();
-    EXPECT_FALSE(FontRegistration::pending());
 }
 
 TEST_F(StartupTest, BackgroundStopsTheFrameClockAndForegroundRestartsIt) {

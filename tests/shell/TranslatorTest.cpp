@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 #include "AppTest.h"
 #include "base/Platform.h"
@@ -89,6 +90,24 @@ TEST_F(TranslatorTest, StartLanguageFollowsTheDeviceUnlessOneIsStored) {
         PreferenceStore::closeAll();  // what was stored is on disk
         EXPECT_EQ(Preferences::storedLang(), c.expected) << c.device << " / " << c.stored.toStdString();
     }
+}
+
+TEST_F(TranslatorTest, AStartWithAValidLanguageStoredLeavesTheSettingsFileAlone) {
+    // A settings write is locked and synced to the disk: a start that changes nothing skips it.
+    const auto inode = [] {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(Platform::privateStorageDir() + "/Preferences/BrivelTool.ini");
+        return ::stat(path.constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    Platform::setDeviceLocaleName("de_DE");
+    Preferences::setStoredLang("fr");
+    PreferenceStore::closeAll();
+    const ino_t before = inode();
+    ASSERT_NE(before, ino_t(0));
+    initialise();
+    PreferenceStore::closeAll();
+    EXPECT_EQ(Translator::currentLang, "fr");
+    EXPECT_EQ(inode(), before);
 }
 
 TEST_F(TranslatorTest, LookupsGiveEnglishUntilTheCatalogueHasArrived) {

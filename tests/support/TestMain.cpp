@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "display/stage/FontRegistration.h"
 #include "base/Platform.h"
 #include "base/RuntimeFolder.h"
 #include "base/Logger.h"
@@ -21,8 +20,5 @@ int main(int argc, char** argv) {
     // The debug log stays quiet unless asked for.
     if (qEnvironmentVariableIsEmpty("BRIVEL_TEST_LOG")) DebugLog::setSink([](const QString&) {});
     ::testing::InitGoogleTest(&argc, argv);
-    const int code = RUN_ALL_TESTS();
-    // No worker may outlive the application: a test may have started the face's registration.
-    FontRegistration::wait();
-    return code;
+    return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 
 #include "display/assets/RawTexture.h"
 
@@ -58,39 +59,55 @@ void AssetManager::loadFile(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.completeBaseName();
     const QString ext = info.suffix().toLower();
-    if (ext == "tex") {
-        auto file = std::make_shared<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly)) return;
-        const uchar* data = file->map(0, file->size());
-        if (!data) return;
-        mapped_.insert(name, Mapped{file, data, file->size()});
-        textures_.remove(name);
+    if (ext == "tex" || ext == "png" || ext == "jpg" || ext == "jpeg") {
+        pictures_.insert(name, path);
+        sources_.remove(name);
         return;
     }
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    if (ext == "png" || ext == "jpg" || ext == "jpeg") {
-        encoded_.insert(name, f.readAll());
-        textures_.remove(name);
-    } else {
-        bytes_.insert(name, f.readAll());
-    }
+    if (f.open(QIODevice::ReadOnly)) bytes_.insert(name, f.readAll());
 }
 
-Texture AssetManager::getTexture(const QString& name) {
-    auto it = textures_.find(name);
-    if (it != textures_.end()) return *it;
-    QImage img;
-    if (auto m = mapped_.find(name); m != mapped_.end()) {
-        img = RawTexture::decode(QByteArray::fromRawData(reinterpret_cast<const char*>(m->data), m->size));
-        mapped_.erase(m);  // closes and unmaps: the picture owns its pixels now
-    } else if (auto enc = encoded_.find(name); enc != encoded_.end()) {
-        img = QImage::fromData(*enc);
-        encoded_.erase(enc);
-    } else {
-        return {};
+namespace {
+QByteArray readAll(const QString& path, qint64 most = -1) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return most < 0 ? f.readAll() : f.read(most);
+}
+
+// The picture's size without its pixels, and how to decode them.
+std::shared_ptr<PictureSource> sourceOf(const QString& path) {
+    if (path.endsWith(QLatin1String(".tex"), Qt::CaseInsensitive)) {
+        const QSize size = RawTexture::sizeOf(readAll(path, RawTexture::kHeaderSize));
+        if (size.isEmpty()) return nullptr;
+        return std::make_shared<PictureSource>(size, [path] { return RawTexture::decode(readAll(path)); });
     }
-    Texture t{QPixmap::fromImage(std::move(img)), scaleFactor_};
-    textures_.insert(name, t);
-    return t;
+    const QSize size = QImageReader(path).size();
+    if (size.isEmpty()) return nullptr;
+    return std::make_shared<PictureSource>(size, [path] { return QImage(path); });
+}
+}  // namespace
+
+Texture AssetManager::getTexture(const QString& name) {
+    auto it = sources_.find(name);
+    if (it == sources_.end()) {
+        const auto path = pictures_.constFind(name);
+        if (path == pictures_.constEnd()) return {};
+        auto source = sourceOf(*path);
+        if (!source) return {};
+        it = sources_.insert(name, std::move(source));
+    }
+    return Texture{*it, scaleFactor_};
+}
+
+bool AssetManager::isDecoded(const QString& name) const {
+    const auto it = sources_.constFind(name);
+    return it != sources_.constEnd() && (*it)->isDecoded();
+}
+
+qint64 AssetManager::decodedBytes() const {
+    qint64 bytes = 0;
+    for (const auto& source : sources_)
+        if (source->isDecoded()) bytes += qint64(source->size().width()) * source->size().height() * 4;
+    return bytes;
 }

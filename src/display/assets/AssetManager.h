@@ -2,12 +2,13 @@
 // Loads folders and files of the install directory in the background of the frame loop and
 // keeps them by name: description files as byte assets, pictures as textures of the manager's
 // scale factor. Each frame reads files for a few milliseconds and reports the fraction done;
-// the last report is exactly 1. Pictures become textures when first asked for; the build
-// leaves the sheet's pictures as raw textures, which cost a copy, not a decode.
+// the last report is exactly 1. A picture's file is only noted when loading: asking for its
+// texture reads its size, and its pixels are read and decoded when the texture is first drawn,
+// and again after every node showing it let go of them (see PictureSource). The build leaves
+// the sheet's pictures as raw textures, which cost a fast decompression, not a PNG decode.
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <functional>
@@ -32,6 +33,9 @@ public:
     bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
     QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
     Texture getTexture(const QString& name);
+    // Whether the picture's pixels are decoded now, and how many bytes all decoded pictures take.
+    bool isDecoded(const QString& name) const;
+    qint64 decodedBytes() const;
 
     // How many milliseconds of reading one frame may take.
     static constexpr int kFrameBudgetMs = 8;
@@ -51,13 +55,7 @@ private:
     std::function<void(double)> progress_;
     FrameClock::Id tick_ = 0;
     QHash<QString, QByteArray> bytes_;
-    QHash<QString, QByteArray> encoded_;
-    // Raw textures stay in their files, mapped, until they are used.
-    struct Mapped {
-        std::shared_ptr<QFile> file;
-        const uchar* data = nullptr;
-        qint64 size = 0;
-    };
-    QHash<QString, Mapped> mapped_;
-    QHash<QString, Texture> textures_;
+    // The picture files by name, and the sources of the ones asked for.
+    QHash<QString, QString> pictures_;
+    QHash<QString, std::shared_ptr<PictureSource>> sources_;
 };

@@ -37,6 +37,16 @@ QByteArray RawTexture::encode(const QImage& source) {
     return file;
 }
 
+QSize RawTexture::sizeOf(const QByteArray& bytes) {
+    if (!isRawTexture(bytes)) return {};
+    const char* header = bytes.constData();
+    if (header[4] != kVersion || header[5] != kLittleEndian) return {};
+    const quint32 w = qFromLittleEndian<quint32>(header + 8);
+    const quint32 h = qFromLittleEndian<quint32>(header + 12);
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return {};
+    return QSize(int(w), int(h));
+}
+
 QImage RawTexture::decode(const QByteArray& bytes) {
     if (!isRawTexture(bytes)) return {};
     char header[kHeaderSize];

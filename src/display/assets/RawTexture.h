@@ -15,6 +15,9 @@ public:
     // The picture, or a null image when the bytes are not a whole, sane texture file.
     static QImage decode(const QByteArray& bytes);
     static bool isRawTexture(const QByteArray& bytes);
+    // The picture's size from the header alone (the first kHeaderSize bytes are enough); empty
+    // when they are not a sane texture header.
+    static QSize sizeOf(const QByteArray& bytes);
 
     static constexpr int kHeaderSize = 16;
     static constexpr quint32 kMaxSide = 16384;

@@ -5,7 +5,7 @@
 
 #include "display/blocks/BlockView.h"
 #include "display/blocks/TouchManage.h"
-#include "display/stage/FontRegistration.h"
+#include "display/stage/AppFace.h"
 #include "display/stage/Quad.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
@@ -32,9 +32,7 @@ BlockActionMenu::BlockActionMenu(const QList<Item>& items, QPointF at, QSizeF sc
         e.stopPropagation();
     });
 
-    FontRegistration::wait();
-    QFont font(TextField::defaultFont());
-    font.setPixelSize(int(kFontSize * k));
+    QFont font = AppFace::font(int(kFontSize * k));
     const QFontMetricsF metrics(font);
     qreal textW = 0;
     for (const Item& item : items_) textW = std::max(textW, metrics.horizontalAdvance(item.text));

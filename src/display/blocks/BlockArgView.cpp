@@ -10,7 +10,7 @@
 #include "program/BlockArg.h"
 #include "display/blocks/BlockShape.h"
 #include "display/blocks/BlockView.h"
-#include "display/stage/FontRegistration.h"
+#include "display/stage/AppFace.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
 #include "display/ui/TextInput.h"
@@ -36,12 +36,7 @@ public:
 
 namespace {
 
-QFont slotFont() {
-    FontRegistration::wait();
-    QFont f(TextField::defaultFont());
-    f.setPixelSize(std::max(1, qRound(BlockView::argTextSize())));
-    return f;
-}
+QFont slotFont() { return AppFace::font(BlockView::argTextSize()); }
 
 int shapeKindFor(const QString& kind) {
     if (kind == QLatin1String("b")) return BlockShape::BooleanShape;
@@ -55,9 +50,11 @@ qreal BlockArgView::textWidth(const QString& text) {
     if (text.isEmpty()) return 0;
     static QFont font;
     static qreal fontSize = -1;
-    if (fontSize != BlockView::argTextSize()) {
+    static QString family;
+    if (fontSize != BlockView::argTextSize() || family != AppFace::family()) {
         font = slotFont();
         fontSize = BlockView::argTextSize();
+        family = AppFace::family();
     }
     return QFontMetricsF(font).horizontalAdvance(text);
 }

@@ -5,7 +5,7 @@
 
 #include "program/BlockArg.h"
 #include "display/blocks/BlockArgView.h"
-#include "display/stage/FontRegistration.h"
+#include "display/stage/AppFace.h"
 #include "display/stage/Quad.h"
 #include "display/stage/Stage.h"
 #include "display/stage/TextField.h"
@@ -71,9 +71,7 @@ void BlockMenu::drawMenu(QObject* slotObject) {
         return;
     }
 
-    FontRegistration::wait();
-    QFont font(TextField::defaultFont());
-    font.setPixelSize(int(kFontSize));
+    const QFont font = AppFace::font(kFontSize);
     const QFontMetricsF metrics(font);
     qreal textW = 0;
     for (const QString& s : std::as_const(shown)) textW = std::max(textW, metrics.horizontalAdvance(s));

@@ -8,7 +8,7 @@
 #include "display/blocks/BlockArgView.h"
 #include "display/blocks/BlockShape.h"
 #include "display/blocks/TouchManage.h"
-#include "display/stage/FontRegistration.h"
+#include "display/stage/AppFace.h"
 #include "display/stage/Image.h"
 #include "display/stage/TextField.h"
 #include "program/Specs.h"
@@ -84,11 +84,11 @@ void BlockView::setFonts(qreal labelSize, qreal argSize, qreal vOffset) {
 qreal BlockView::labelWidth(const QString& text) {
     static QFont font;
     static qreal size = -1;
-    if (size != labelSize_) {
-        FontRegistration::wait();
-        font = QFont(TextField::defaultFont());
-        font.setPixelSize(std::max(1, qRound(labelSize_)));
+    static QString family;
+    if (size != labelSize_ || family != AppFace::family()) {
+        font = AppFace::font(labelSize_);
         size = labelSize_;
+        family = AppFace::family();
     }
     // A small gutter each side, as text fields that size to their text keep.
     return std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 4;

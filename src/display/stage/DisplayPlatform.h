@@ -1,6 +1,6 @@
 #pragma once
 // The mobile runtime's display facts, as this desktop build finds them: the screen's density and
-// size, and the registration of a font file.
+// size.
 
 #include <QSize>
 #include <QString>
@@ -11,7 +11,4 @@ public:
     static double screenDpi();
     // The primary screen's size in device pixels (1334 x 750 without a screen).
     static QSize screenPixels();
-
-    // Registers a font file and makes `family` an alias of the face it holds.
-    static bool registerFont(const QString& file, const QString& family);
 };

@@ -19,9 +19,12 @@ public:
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+    void releasePictures() override;
+    bool holdsPictures() const override { return pixels_ || !colors_.isNull(); }
 
 private:
     Texture texture_;
-    mutable QImage pixels_;  // made on the first colorAt
+    PictureSource::Pixels pixels_;  // held from the first paint until released
+    mutable QImage colors_;         // made on the first colorAt
     QString lastArt_;        // the scaled copy drawn last (see ScaledArt)
 };

@@ -59,6 +59,11 @@ void Node::removeChild(Node* child, bool dispose) {
     if (dispose) child->dispose();
 }
 
+void Node::releaseTreePictures() {
+    releasePictures();
+    for (Node* child : std::as_const(children_)) child->releaseTreePictures();
+}
+
 void Node::removeFromParent(bool dispose) {
     if (parent_) {
         parent_->removeChild(this, dispose);

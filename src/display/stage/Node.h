@@ -94,6 +94,13 @@ public:
     virtual void dispose();
     bool disposed() const { return disposed_; }
 
+    // Lets go of the decoded pictures the node holds to show them: a picture no node holds is
+    // freed, and the node's next paint decodes it again. Nodes that show pictures override it.
+    virtual void releasePictures() {}
+    virtual bool holdsPictures() const { return false; }
+    // The same for the node and everything under it.
+    void releaseTreePictures();
+
     // QGraphicsItem
     QRectF boundingRect() const override { return clip_; }
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}

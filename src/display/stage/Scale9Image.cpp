@@ -21,10 +21,11 @@ void Scale9Image::setSize(qreal width, qreal height) {
 
 void Scale9Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     if (texture_.isNull()) return;
+    if (!pixels_) pixels_ = texture_.pixels();
     if (const auto device = ScaledArt::deviceRect(painter, boundingRect())) {
         // The whole nine-slice at the size it covers, drawn once.
         const QString key = QStringLiteral("s9%1:%2,%3,%4,%5:%6x%7")
-                                .arg(texture_.pixmap.cacheKey())
+                                .arg(pixels_->pixmap.cacheKey())
                                 .arg(grid_.x())
                                 .arg(grid_.y())
                                 .arg(grid_.width())
@@ -39,9 +40,14 @@ void Scale9Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
             drawSlices(&p);
             return out;
         };
-        if (ScaledArt::draw(painter, *device, key, make, lastArt_)) return;
+        if (ScaledArt::draw(painter, *device, key, make, lastArt_, &pixels_->cachedCopies)) return;
     }
     drawSlices(painter);
+}
+
+void Scale9Image::releasePictures() {
+    pixels_.reset();
+    lastArt_.clear();
 }
 
 void Scale9Image::drawSlices(QPainter* painter) const {
@@ -52,6 +58,7 @@ void Scale9Image::drawSlices(QPainter* painter) const {
     const QMargins source(int(grid_.left() * k), int(grid_.top() * k), int((s.width() - grid_.right()) * k),
                           int((s.height() - grid_.bottom()) * k));
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    qDrawBorderPixmap(painter, boundingRect().toAlignedRect(), target, texture_.pixmap,
-                      texture_.pixmap.rect(), source, QTileRules(Qt::StretchTile));
+    const QPixmap& pixmap = pixels_ ? pixels_->pixmap : texture_.pixmap();
+    qDrawBorderPixmap(painter, boundingRect().toAlignedRect(), target, pixmap, pixmap.rect(), source,
+                      QTileRules(Qt::StretchTile));
 }

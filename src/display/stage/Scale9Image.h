@@ -16,11 +16,14 @@ public:
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+    void releasePictures() override;
+    bool holdsPictures() const override { return bool(pixels_); }
 
 private:
     void drawSlices(QPainter* painter) const;
 
     Texture texture_;
+    PictureSource::Pixels pixels_;  // held from the first paint until released
     QRectF grid_;
     qreal w_, h_;
     QString lastArt_;  // the nine-slice drawn last (see ScaledArt)

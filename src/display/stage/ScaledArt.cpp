@@ -17,7 +17,7 @@ std::optional<QRect> ScaledArt::deviceRect(const QPainter* painter, const QRectF
 }
 
 bool ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
-                     const std::function<QPixmap(QSize)>& make, QString& last) {
+                     const std::function<QPixmap(QSize)>& make, QString& last, QStringList* made) {
     if (device.isEmpty()) return true;
     if (QPixmapCache::cacheLimit() < kCacheKb) QPixmapCache::setCacheLimit(kCacheKb);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
@@ -32,6 +32,7 @@ bool ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
         if (picture.isNull()) return false;
         picture.setDevicePixelRatio(dpr);
         QPixmapCache::insert(fullKey, picture);
+        if (made && !made->contains(fullKey)) made->append(fullKey);
     }
     last = fullKey;
     // Whole pixels onto whole pixels: without the smoothing hint the raster engine copies the

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -23,8 +24,10 @@ public:
     // picture is made once for each `key` and size and then comes from the cache. `last` is the
     // node's memory of its previous paint: a picture not yet in the cache is made only when the
     // node painted the same one last time. Returns false when the caller should filter instead.
+    // The key of a picture put in the cache is added to `made`, so that whoever owns the source
+    // pixels can take their copies out of the cache when the pixels go.
     static bool draw(QPainter* painter, const QRect& device, const QString& key,
-                     const std::function<QPixmap(QSize)>& make, QString& last);
+                     const std::function<QPixmap(QSize)>& make, QString& last, QStringList* made = nullptr);
 
     // A texture's pixmap scaled to `size`: the picture of an Image.
     static QPixmap scaledTo(const QPixmap& pixmap, QSize size);

@@ -67,6 +67,9 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     // span filler and worker threads.
     view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
+    // The view paints its black background over all it shows: the viewport's own fill of the
+    // palette colour under it would be a second pass over every pixel of every frame.
+    view_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     view_->viewport()->installEventFilter(this);
     touchReader_ = std::make_unique<TouchEventReader>(view_, *touches_);
     keyboardRoom_ = new KeyboardRoom(view_, [this](qreal lift) { setKeyboardLift(lift); }, view_);
@@ -122,4 +125,22 @@ QImage Stage::grab() {
     scene_.render(&p, QRectF(0, 0, size_.width() * contentScale_, size_.height() * contentScale_),
                   QRectF(0, 0, size_.width(), size_.height()));
     return img;
+}
+
+namespace {
+// Whether any of the item can be seen on the stage `area`.
+bool seen(const QGraphicsItem* item, QRectF area) {
+    if (!item->isVisible() || item->effectiveOpacity() <= 0) return false;
+    for (const QGraphicsItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->flags() & QGraphicsItem::ItemClipsChildrenToShape) area &= up->mapRectToScene(up->boundingRect());
+    return area.intersects(item->sceneBoundingRect());
+}
+}  // namespace
+
+void Stage::releaseHiddenPictures() {
+    const QRectF area(QPointF(0, 0), size_);
+    for (QGraphicsItem* item : scene_.items()) {
+        auto* node = qobject_cast<Node*>(item->toGraphicsObject());
+        if (node && node->holdsPictures() && !seen(item, area)) node->releasePictures();
+    }
 }

@@ -51,6 +51,10 @@ public:
     // The stage as the screen shows it, in device pixels.
     QImage grab();
 
+    // Every node that cannot be seen now (hidden, transparent, off the stage or clipped away)
+    // lets go of its decoded pictures; a picture no shown node holds is freed.
+    void releaseHiddenPictures();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

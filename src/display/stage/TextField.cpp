@@ -5,17 +5,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-#include "display/stage/FontRegistration.h"
-
-namespace {
-QString& fontFamily() {
-    static QString family = QStringLiteral("SYHT");
-    return family;
-}
-}  // namespace
-
-QString TextField::defaultFont() { return fontFamily(); }
-void TextField::setDefaultFont(const QString& family) { fontFamily() = family; }
+#include "display/stage/AppFace.h"
 
 TextField::TextField(qreal width, qreal height, const QString& text, TextFormat format, Node* parent)
     : Node(parent), text_(text), format_(std::move(format)), w_(width), h_(height) {
@@ -64,8 +54,8 @@ void TextField::setWordWrap(bool on) {
 int TextField::flags() const { return int(format_.align) | (wordWrap_ ? Qt::TextWordWrap : 0); }
 
 QFont TextField::fontOfSize(qreal size) const {
-    FontRegistration::wait();  // the app's face may still be registering on its worker
-    QFont f(format_.font.isEmpty() ? defaultFont() : format_.font);
+    if (format_.font.isEmpty()) return AppFace::font(size, format_.bold);
+    QFont f(format_.font);
     f.setPixelSize(std::max(1, qRound(size)));
     f.setBold(format_.bold);
     return f;

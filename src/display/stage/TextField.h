@@ -40,10 +40,6 @@ public:
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
-    // The face used for every text when a format names none.
-    static QString defaultFont();
-    static void setDefaultFont(const QString& family);
-
 private:
     int flags() const;
     QFont fontOfSize(qreal size) const;

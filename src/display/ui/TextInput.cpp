@@ -5,7 +5,7 @@
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 
-#include "display/stage/FontRegistration.h"
+#include "display/stage/AppFace.h"
 #include "display/stage/Scale9Image.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
@@ -121,10 +121,7 @@ void TextInput::setPrompt(const QString& prompt) {
 
 void TextInput::setFontSize(qreal size) {
     if (!edit_) return;
-    FontRegistration::wait();
-    QFont f(TextField::defaultFont());
-    f.setPixelSize(std::max(1, qRound(size)));
-    edit_->setFont(f);
+    edit_->setFont(AppFace::font(size));
 }
 
 void TextInput::setSize(qreal width, qreal height) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "display/stage/Stage.h"
 #include "display/stage/Touch.h"
 #include "display/ui/ScrollContainer.h"
 #include "display/Globals.h"
@@ -58,6 +59,8 @@ void CardCarousel::shrinkAll(double seconds, int except) {
 void CardCarousel::growCurrent() {
     if (Node* card = cardAt(currentPage()))
         card->tweenTo(Node::Property::Scale, fullScale(), kResizeSeconds, QEasingCurve::OutQuint);
+    // The cards scrolled out of sight let go of their pictures.
+    if (Stage* stage = Stage::current()) stage->releaseHiddenPictures();
 }
 
 void CardCarousel::jumpTo(int index) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "display/stage/AppFace.h"
 #include "display/stage/TextField.h"
 #include "display/stage/Touch.h"
 #include "display/Globals.h"
@@ -98,8 +99,7 @@ void LogView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     if (bottom < 0) return;
     const auto& lines = log_->lines();
     const qreal lh = lineHeight();
-    QFont font(TextField::defaultFont());
-    font.setPixelSize(std::max(1, qRound(10 * Globals::scale)));
+    const QFont font = AppFace::font(10 * Globals::scale);
     painter->setFont(font);
     const QFontMetricsF metrics(font);
     const qreal timeWidth = metrics.horizontalAdvance(QStringLiteral("00:00:00.000 "));

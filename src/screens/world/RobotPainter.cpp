@@ -84,7 +84,10 @@ void RobotPainter::draw(QPainter& p, const QString& model, const RobotState& s, 
         }
     }
     const double half = artCm / 2;
-    if (!body.isNull()) p.drawPixmap(QRectF(-half, -half, artCm, artCm), body.pixmap, QRectF(body.pixmap.rect()));
+    if (!body.isNull()) {
+        const QPixmap pixmap = body.pixmap();
+        p.drawPixmap(QRectF(-half, -half, artCm, artCm), pixmap, QRectF(pixmap.rect()));
+    }
     else {
         p.setPen(Qt::NoPen);
         p.setBrush(kNavy);

@@ -37,6 +37,7 @@ WorldView::WorldView(qreal width, qreal height, Node* parent) : Node(parent), w_
 void WorldView::setRobot(VirtualRobot* robot) {
     robot_ = robot;
     body_ = Texture{};
+    bodyPixels_.reset();
     if (robot && Globals::ASSET) {
         Image* art = Globals::getImage_noScale("UI", RobotPainter::symbolOf(robot->model()));
         body_ = art->texture();
@@ -205,6 +206,7 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     painter->translate(localOf(QPointF(s.x(), s.y())));
     painter->rotate(90 - s.heading());
     painter->scale(k, k);
+    if (!bodyPixels_) bodyPixels_ = body_.pixels();
     RobotPainter::draw(*painter, robot_->model(), s, body_);
     painter->restore();
     // Rounded corners: the panel's white over the square ones, cheaper than a rounded clip.

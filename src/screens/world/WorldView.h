@@ -54,6 +54,8 @@ public:
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+    void releasePictures() override { bodyPixels_.reset(); }
+    bool holdsPictures() const override { return bool(bodyPixels_); }
 
 private:
     struct Look {
@@ -82,6 +84,7 @@ private:
     QPointF tapFrom_;  // where a touch that did not take the robot began (local)
     QPointF grab_;  // robot centre minus finger, in cm
     Texture body_;
+    PictureSource::Pixels bodyPixels_;  // held while the robot is drawn
     QImage floor_;  // the whole arena at floorScale_ pixels per cm
     qreal floorScale_ = 0;
     const World* floorOf_ = nullptr;
