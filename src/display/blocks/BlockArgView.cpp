@@ -36,6 +36,9 @@ public:
 
 namespace {
 
+// How far beside its outline a slot still takes a touch (stage units).
+constexpr qreal kReachBeside = 6;
+
 QFont slotFont() {
     FontRegistration::wait();
     QFont f(TextField::defaultFont());
@@ -102,6 +105,7 @@ BlockArgView::BlockArgView(BlockArg* arg) : arg_(arg) {
     }
     addEventListener(Touch::EVENT, [this](Event& e) { onTouch(e); });
     setHitArea(QRectF(0, 0, 30, size + 8));
+    setMinTouchSize(kFingerSize);
     measure();
 }
 
@@ -115,6 +119,17 @@ QPointF BlockArgView::textInset() const {
     if (arg_->type == QLatin1String("b")) return {5, 0};
     if (arg_->numberType != BlockArg::NT_NOT_NUMBER) return {3, 0};
     return {2, -1};
+}
+
+QRectF BlockArgView::touchReach() const {
+    const QRectF box(0, 0, width_, slotHeight());
+    const auto* block = qobject_cast<const BlockView*>(parentNode());
+    const qreal sx = std::abs(sceneTransform().m11());
+    if (!block || sx <= 0) return box;
+    const QRectF row = mapRectFromItem(block, QRectF(0, 0, block->blockWidth(), block->baseShape()->topHeight() / 2));
+    const qreal margin = kReachBeside / sx;
+    return QRectF(box.left() - margin, std::min(row.top(), box.top()), box.width() + 2 * margin,
+                  std::max(row.bottom(), box.bottom()) - std::min(row.top(), box.top()));
 }
 
 qreal BlockArgView::slotWidth() const { return width_; }

@@ -129,6 +129,17 @@ const TextField::Shaped& TextField::shaped() const {
     return shaped_;
 }
 
+QRectF TextField::inkRect() const {
+    const Shaped& s = shaped();
+    QRectF ink;
+    for (const auto& [x, runs] : s.lines)
+        for (const QGlyphRun& run : runs) {
+            const QRectF r = run.boundingRect().translated(x, s.yoff);
+            ink = ink.isNull() ? r : ink.united(r);
+        }
+    return ink & boundingRect();
+}
+
 void TextField::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     const Shaped& s = shaped();
     if (s.lines.isEmpty()) return;

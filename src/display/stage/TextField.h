@@ -36,6 +36,9 @@ public:
     // The font size in use after shrinking.
     qreal fittedSize() const;
 
+    // The part of the box the shaped text covers (empty for no text).
+    QRectF inkRect() const;
+
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;

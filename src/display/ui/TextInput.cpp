@@ -69,7 +69,9 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
     layout();
     refreshFrame(false);
 
-    // A tap that reaches the frame through the touch router focuses the field.
+    // A tap that reaches the frame through the touch router focuses the field; a field lower
+    // than a finger answers a little above and below it too.
+    setMinTouchSize(kFingerSize);
     addEventListener(Touch::EVENT, [this](Event& e) {
         const Touch* t = Touch::of(e);
         if (t && t->phase == TouchPhase::Ended) setFocus();

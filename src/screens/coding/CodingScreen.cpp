@@ -136,10 +136,14 @@ void CodingScreen::init(qreal width, qreal height) {
     buildWorkArea();
     buildTitleBar();
     buildRunButtons();
-    list_ = new ProjectListPanel(height - u(TitleBar::kHeight), this);
+    // The list ends above Play and Stop, which stay in reach while it is open.
+    const Button* play = button(QStringLiteral("playBtn"));
+    const qreal listBottom = play ? play->bounds().top() - u(kMargin) : height;
+    list_ = new ProjectListPanel(listBottom - u(TitleBar::kHeight), this);
     list_->setXY(width, u(TitleBar::kHeight));
     list_->setVisible(false);
     list_->onAdd = [this] { onNewProject(); };
+    list_->onClose = [this] { hideProjectList(); };
     list_->onOpen = [this](int i) { openEntry(i); };
     list_->onDelete = [this](int i) { deleteEntry(i); };
     dragLayer_ = new Node(this);
