@@ -55,6 +55,8 @@ public:
 private:
     void onTouch(Event& e);
     QPointF textInset() const;
+    // Numbers sit in the middle of their pill; other texts start at the left.
+    bool centred() const;
 
     BlockArg* arg_;
     BlockShape* shape_ = nullptr;

@@ -45,6 +45,7 @@ namespace {
 constexpr qreal kMargin = 8;     // design units between the screen's edge and a button
 constexpr qreal kColumnW = 80;   // the category column
 const QColor kCanvasColor("#282c42");
+constexpr qreal kColumnCornerReach = 24;  // design units: more than the column's corner radius
 
 const QString kNoBluetooth = Translator::noop(
     "Bluetooth is not available, please restart the app to ensure that the Bluetooth location service is licensed, "
@@ -163,8 +164,11 @@ void CodingScreen::buildWorkArea() {
     const qreal top = u(TitleBar::kHeight);
     const qreal left = Globals::safeLeft;
     const qreal canvasX = left + u(kColumnW);
-    auto* canvasBg = new Quad(_width - canvasX, _height - top, kCanvasColor, this);
-    canvasBg->setXY(canvasX, top);
+    // The canvas reaches in under the column, so that its rounded corners stand on the canvas
+    // and not on the sky behind the screen.
+    const qreal under = u(kColumnCornerReach);
+    auto* canvasBg = new Quad(_width - canvasX + under, _height - top, kCanvasColor, this);
+    canvasBg->setXY(canvasX - under, top);
     canvasBg->setTouchable(false);
     scripts_ = new ScriptsPanel(_width - canvasX, _height - top, this);
     scripts_->setName(QStringLiteral("scripts"));
@@ -238,6 +242,7 @@ void CodingScreen::buildTitleBar() {
     nameField_ = new TextInput(fieldW, u(34), this);
     nameField_->setName(QStringLiteral("nameField"));
     nameField_->setFontSize(u(16));
+    nameField_->setEllipsisWhenIdle(true);
     nameField_->setPrompt(Translator::map(kNewProjectPrompt));
     nameField_->setRestrict(QStringLiteral("^") + REFUSED_NAME_CHARACTERS);
     nameField_->setXY(fieldX, (h - u(34)) / 2);
