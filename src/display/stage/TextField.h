@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QStringList>
 #include <utility>
 
 #include "display/stage/Node.h"
@@ -36,6 +37,8 @@ public:
     // The font size in use after shrinking.
     qreal fittedSize() const;
 
+    // The lines as they are shown, each without the spaces at its ends.
+    QStringList shownLines() const;
     // The part of the box the shaped text covers (empty for no text).
     QRectF inkRect() const;
 
@@ -58,6 +61,7 @@ private:
         bool centredVertically = false;
         qreal yoff = 0;
         QList<std::pair<qreal, QList<QGlyphRun>>> lines;  // each line's x offset and glyphs
+        QStringList texts;
     };
     const Shaped& shaped() const;
 
