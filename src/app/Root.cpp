@@ -44,6 +44,10 @@ Root::Root() {
 
 Root::~Root() {
     for (auto id : std::as_const(globalListeners_)) Globals::dispatcher.removeEventListener(id);
+    if (slideEnd_) {
+        FrameClock::shared().cancel(slideEnd_);
+        if (Stage* stage = Stage::current()) stage->touches().setHeld(false);
+    }
 }
 
 void Root::start() {
@@ -66,6 +70,7 @@ void Root::showScene(const QString& kind, const QString& direction) {
         active_ = scene;
         addChild(scene);
         scene->init(Globals::ScreenWidth, Globals::ScreenHeight);
+        Globals::dispatcher.dispatchEventWith(EventNames::sceneShown);
         return;
     }
     QPointer<Scene> replaced = active_.data();
@@ -76,6 +81,15 @@ void Root::showScene(const QString& kind, const QString& direction) {
 
     const qreal target = scene->x();
     scene->setX(direction == "left" ? 2 * Globals::ScreenWidth : -Globals::ScreenWidth);
+    // Touches during the slide wait for its end, so a tap on a control still sliding in is taken
+    // where the control comes to rest rather than lost.
+    if (Stage* stage = Stage::current()) stage->touches().setHeld(true);
+    FrameClock::shared().cancel(slideEnd_);
+    slideEnd_ = FrameClock::shared().callLater(kSlideSeconds, [this] {
+        slideEnd_ = 0;
+        if (Stage* stage = Stage::current()) stage->touches().setHeld(false);
+        Globals::dispatcher.dispatchEventWith(EventNames::sceneShown);
+    }, this);
     scene->tweenTo(Node::Property::X, target, kSlideSeconds, QEasingCurve::OutExpo, [this, replaced] {
         if (!replaced) return;
         if (old_ == replaced) old_ = nullptr;

@@ -14,6 +14,7 @@
 #include "base/EventNames.h"
 #include "display/blocks/BlockMenu.h"
 #include "display/stage/Node.h"
+#include "base/FrameClock.h"
 #include "display/Scene.h"
 
 class Root : public Node {
@@ -60,4 +61,5 @@ private:
     QPointer<BlockMenu> blockMenu_;
     QPointer<BleConnecting> connecting_;
     QList<EventDispatcher::ListenerId> globalListeners_;
+    FrameClock::Id slideEnd_ = 0;  // the end of the slide running now, when touches go on
 };

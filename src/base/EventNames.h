@@ -14,6 +14,8 @@ inline const QString blueTConnected = QStringLiteral("blueTConnected");
 inline const QString bleDisconnect = QStringLiteral("BleDisconnect");
 inline const QString centralState = QStringLiteral("centralState");
 inline const QString bleListChange = QStringLiteral("BLE_LIST_CHANGE");
+// A scene has come to rest on the screen (its slide, if any, is over).
+inline const QString sceneShown = QStringLiteral("sceneShown");
 
 // Scene navigation: bubbling events from a scene to the root, with the slide direction.
 inline const QString showMenu = QStringLiteral("showMenu");

@@ -6,6 +6,8 @@
 #include "display/Globals.h"
 #include "app/Root.h"
 #include "display/Scene.h"
+#include "display/stage/Quad.h"
+#include "display/ui/Button.h"
 
 namespace {
 // A scene that counts what happens to it.
@@ -26,6 +28,17 @@ public:
 
 private:
     Probe* probe_;
+};
+
+// A scene with one button at a fixed place, counting its taps.
+class ButtonScene : public Scene {
+public:
+    static constexpr QRectF kButton{200, 100, 80, 80};
+    explicit ButtonScene(int* taps) {
+        auto* b = new Button(new Quad(kButton.width(), kButton.height(), Qt::red), nullptr, nullptr, this);
+        b->setXY(kButton.x(), kButton.y());
+        b->addEventListener(Button::TRIGGERED, [taps](Event&) { ++*taps; });
+    }
 };
 
 class ConnectedProbe : public ProbeScene {
@@ -174,3 +187,25 @@ TEST_F(RootTest, ResizeStoresTheNewStageSizeOnTheActiveScene) {
 }
 
 #include "RootTest.moc"
+
+// A tap on a control of a scene that is still sliding in is not lost: it is taken, once, where
+// the control comes to rest, however early in the slide the finger came.
+TEST_F(RootTest, ATapDuringTheSlideReachesTheIncomingSceneOnceItRests) {
+    int taps = 0;
+    Root::registerScene("Buttons", [&taps] { return new ButtonScene(&taps); });
+    for (int framesIn : {1, 5, 20}) {
+        SCOPED_TRACE(framesIn);
+        taps = 0;
+        app().root()->showScene("Probe0", "left");
+        AppDriver::stepSeconds(0.6);
+        app().root()->showScene("Buttons", "left");
+        AppDriver::step(framesIn);
+        ASSERT_NE(app().activeScene()->x(), 0) << "still sliding";
+        app().tap(ButtonScene::kButton.center());
+        EXPECT_EQ(taps, 0) << "taken before the button came to rest";
+        AppDriver::stepSeconds(0.6);
+        EXPECT_EQ(taps, 1);
+        app().tap(ButtonScene::kButton.center());
+        EXPECT_EQ(taps, 2) << "touches after the slide go at once";
+    }
+}

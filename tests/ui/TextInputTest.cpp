@@ -159,4 +159,25 @@ TEST(RestrictValidatorTest, ReadsRangesNegationAndEscapes) {
         for (QChar ch : c.refused) EXPECT_FALSE(v.allows(ch)) << qPrintable(c.restriction) << " " << int(ch.unicode());
     }
 }
+// A name longer than the field ends in an ellipsis while nobody types in it; typing shows the
+// whole text again, and a text that fits never gets one.
+TEST_F(TextInputTest, ALongTextEndsInAnEllipsisOnlyWhileTheFieldIsIdle) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&app().stage()->scene(), &activate);
+    input->setEllipsisWhenIdle(true);
+    const struct {
+        const char* text;
+        bool cut;
+    } cases[] = {{"short", false}, {"a name far too long to fit in a field of this width at all", true}, {"", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        input->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(input->showsEllipsis(), c.cut);
+        EXPECT_EQ(input->text(), QString::fromUtf8(c.text)) << "the field keeps the whole text";
+        input->setFocus();
+        EXPECT_FALSE(input->showsEllipsis());
+        app().stage()->scene().clearFocus();
+        EXPECT_EQ(input->showsEllipsis(), c.cut);
+    }
+}
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "WorldFixture.h"
+#include "screens/world/RobotPainter.h"
 #include "display/stage/Scale9Image.h"
 #include "display/stage/TextField.h"
 
@@ -305,6 +306,12 @@ TEST_F(WorldPanelTest, ATapOnTheFloorWidensTheWindowAndAnotherNarrowsItAgain) {
     app().drag(from, from + QPointF(20 * view->unitsPerCm(), 0));
     EXPECT_NEAR(robot->state().x(), 20, 0.01);
     EXPECT_TRUE(view->wide()) << "a drag is no tap";
+    // Small as the world is drawn now, the robot is a fingertip's size to take hold of.
+    EXPECT_GE(view->robotUnitsPerCm() * RobotPainter::artCm, WorldView::robotLeastUnits);
+    const double x0 = robot->state().x();
+    const QPointF nearBy = robotOnStage() + QPointF(0, WorldView::grabLeastUnits - 2);
+    app().drag(nearBy, nearBy + QPointF(20 * view->unitsPerCm(), 0));
+    EXPECT_NEAR(robot->state().x(), x0 + 20, 0.01);
     app().tap(robotOnStage() + QPointF(0, 30 * view->unitsPerCm()));
     EXPECT_FALSE(view->wide());
 }

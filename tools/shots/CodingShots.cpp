@@ -20,6 +20,8 @@
 #include "display/Notify.h"
 #include "app/Root.h"
 #include "text/Translator.h"
+#include "display/blocks/BlockArgView.h"
+#include "program/BlockArg.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -68,6 +70,21 @@ RegisterShots screens("coding", [](ShotContext& c) {
         s->openEntry(0);
         AppDriver::stepSeconds(0.3);
         c.save("coding-" + m + "-demo");
+        // a number slot of the demonstration being typed into
+        for (Block* top : s->programObj()->scripts) {
+            BlockArgView* slot = nullptr;
+            top->allBlocksDo([&slot](Block* b) {
+                for (const Block::Arg& a : b->args())
+                    if (!slot && a.slot && a.slot->hasInput() && a.slot->numberType != BlockArg::NT_NOT_NUMBER)
+                        slot = BlockArgView::of(a.slot);
+            });
+            if (slot) {
+                slot->beginEdit();
+                c.save("coding-" + m + "-editing");
+                slot->endEdit();
+                break;
+            }
+        }
         s->showHelp();
         AppDriver::step();
         c.save("coding-" + m + "-manual");

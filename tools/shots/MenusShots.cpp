@@ -10,6 +10,7 @@
 #include "display/Notify.h"
 #include "app/Root.h"
 #include "link/robots/VirtualCentral.h"
+#include "text/Translator.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
@@ -83,5 +84,29 @@ RegisterShots overlay("menus-overlay", [](ShotContext& c) {
     AppDriver::step(2);
     Notify::getInstance().hideNotify();
     c.save("overlay-bluetooth-off");
+}, true);
+// The help of the home screen and of the DIY screen in every language: how the text fills its
+// dialog and where its lines break.
+RegisterShots helpLanguages("menus-help-languages", [](ShotContext& c) {
+    for (const char* code : {"de", "es", "fr", "it", "ja", "ru", "zh-CN"}) {
+        if (!startHome(c)) return;
+        bool done = false;
+        Translator::setLanguageValue(QString::fromLatin1(code), [&] { done = true; });
+        for (int i = 0; i < 120 && !done; ++i) AppDriver::step();
+        Notify::releaseInstance();
+        auto* menu = qobject_cast<Menu*>(c.app().activeScene());
+        if (!menu) return;
+        c.app().tap(menu->helpButton());
+        AppDriver::stepSeconds(0.4);
+        c.save(QStringLiteral("menus-help-%1").arg(QString::fromLatin1(code)));
+        Notify::getInstance().hideNotify();
+        showFunMenu(c, Globals::tarvik);
+        c.save(QStringLiteral("menus-tip-%1").arg(QString::fromLatin1(code)));
+        Notify::getInstance().hideNotify();
+        Globals::currentDevive = Globals::balanceCar;
+        c.app().root()->showScene("DiyControl", "left");
+        AppDriver::stepSeconds(0.8);
+        c.save(QStringLiteral("menus-diy-help-%1").arg(QString::fromLatin1(code)));
+    }
 }, true);
 }  // namespace

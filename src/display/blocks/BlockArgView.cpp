@@ -36,6 +36,9 @@ public:
 
 namespace {
 
+// How far beside its outline a slot still takes a touch (stage units).
+constexpr qreal kReachBeside = 6;
+
 QFont slotFont() { return AppFace::font(BlockView::argTextSize()); }
 
 int shapeKindFor(const QString& kind) {
@@ -89,7 +92,7 @@ BlockArgView::BlockArgView(BlockArg* arg) : arg_(arg) {
         TextFormat f;
         f.size = size;
         f.color = Qt::black;
-        f.align = Qt::AlignLeft | Qt::AlignVCenter;
+        f.align = (centred() ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
         field_ = new TextField(10, size + 10, {}, f, this);
         field_->setWordWrap(false);
         field_->setAutoScale(false);
@@ -99,6 +102,7 @@ BlockArgView::BlockArgView(BlockArg* arg) : arg_(arg) {
     }
     addEventListener(Touch::EVENT, [this](Event& e) { onTouch(e); });
     setHitArea(QRectF(0, 0, 30, size + 8));
+    setMinTouchSize(kFingerSize);
     measure();
 }
 
@@ -114,6 +118,19 @@ QPointF BlockArgView::textInset() const {
     return {2, -1};
 }
 
+QRectF BlockArgView::touchReach() const {
+    const QRectF box(0, 0, width_, slotHeight());
+    const auto* block = qobject_cast<const BlockView*>(parentNode());
+    const qreal sx = std::abs(sceneTransform().m11());
+    if (!block || sx <= 0) return box;
+    const QRectF row = mapRectFromItem(block, QRectF(0, 0, block->blockWidth(), block->baseShape()->topHeight() / 2));
+    const qreal margin = kReachBeside / sx;
+    return QRectF(box.left() - margin, std::min(row.top(), box.top()), box.width() + 2 * margin,
+                  std::max(row.bottom(), box.bottom()) - std::min(row.top(), box.top()));
+}
+
+bool BlockArgView::centred() const { return arg_->hasInput() && arg_->numberType != BlockArg::NT_NOT_NUMBER; }
+
 qreal BlockArgView::slotWidth() const { return width_; }
 qreal BlockArgView::slotHeight() const { return shape_->topHeight() / 2; }
 
@@ -125,10 +142,16 @@ void BlockArgView::measure() {
         const qreal e = arg_->type == QLatin1String("n") ? 3 : arg_->type == QLatin1String("b") ? 8 : 0;
         width_ = std::max<qreal>(14, inputW + 6 + e);
         field_->setText(text);
-        field_->setSize(inputW, size + 10);
+        if (centred()) {
+            // A number sits in the middle of its pill, as it does on a keypad.
+            field_->setSize(width_, size + 10);
+            field_->setX(0);
+        } else {
+            field_->setSize(inputW, size + 10);
+        }
         if (input_) {
             if (input_->text() != text) input_->setText(text);
-            input_->setSize((width_ - textInset().x()) * 2 + 24, (size + 8) * 2 + 8);
+            input_->setSize((centred() ? width_ : width_ - textInset().x()) * 2 + 24, (size + 8) * 2 + 8);
         }
     } else if (arg_->hasLabel()) {
         const QString& text = arg_->shownText();
@@ -139,7 +162,7 @@ void BlockArgView::measure() {
     } else if (arg_->type == QLatin1String("c")) {
         shape_->setColor(arg_->color());
     }
-    if (triangle_) triangle_->setX(width_ - 6 - 3);
+    if (triangle_) triangle_->setXY(width_ - 6 - 3, (slotHeight() - triangle_->boundingRect().height()) / 2);
     if (arg_->type != QLatin1String("c")) shape_->setWidth(width_);
     setHitArea(QRectF(0, 0, width_, slotHeight()));
     shape_->redraw();
@@ -154,6 +177,14 @@ void BlockArgView::beginEdit() {
     input_->setScaleXY(0.5);
     input_->setFontSize(size * 2);
     input_->setXY(textInset().x() - 6, -2);
+    // No box of its own over the slot: the slot's outline, lit, is the editor's frame.
+    input_->setFramed(false);
+    if (centred()) {
+        input_->setXY(-6, -2);
+        input_->setSize(width_ * 2 + 24, (size + 8) * 2 + 8);
+        if (QLineEdit* edit = input_->lineEdit()) edit->setAlignment(Qt::AlignCenter);
+    }
+    shape_->setGlow(true);
     if (arg_->numberType != BlockArg::NT_NOT_NUMBER) input_->setRestrict(BlockArg::NUMBER_CHARS);
     input_->setText(arg_->shownText());
     addChild(input_);
@@ -171,6 +202,7 @@ void BlockArgView::endEdit() {
     TextInput* input = input_;
     input_ = nullptr;
     field_->setVisible(true);
+    shape_->setGlow(false);
     input->dispose();
 }
 

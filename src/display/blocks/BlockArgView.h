@@ -41,6 +41,9 @@ public:
 
     // Shows the model's text and value, resizes, redraws the outline.
     void measure() override;
+    // A slot is too small for a finger in a stack of blocks: it answers to its block's whole row
+    // and a little beside it (where two slots' reaches meet, the nearer takes the touch).
+    QRectF touchReach() const override;
     // Puts the text input over a typed slot and focuses it; typing updates the slot each key.
     void beginEdit();
     void endEdit();
@@ -52,6 +55,8 @@ public:
 private:
     void onTouch(Event& e);
     QPointF textInset() const;
+    // Numbers sit in the middle of their pill; other texts start at the left.
+    bool centred() const;
 
     BlockArg* arg_;
     BlockShape* shape_ = nullptr;

@@ -65,6 +65,7 @@ BlockManual::BlockManual(qreal screenWidth, qreal screenHeight, Node* parent) : 
     column_->setXY(Globals::safeLeft, 50 * s);
     column_->addEventListener(BlockType::SHOW_BLOCKS, [this](Event& e) { showCategory(e.data.toInt()); });
     column_->select(0);
+    addChild(back_);  // over the column's top, which it reaches into
     showCategory(BlockType::categories()[0].id);
 }
 

@@ -67,7 +67,24 @@ BlockType::BlockType(int pictureFrame, Node* parent) : Node(parent) {
         label->setFormat(f);
         labelSize_ = std::min(labelSize_, label->fittedSize());
     }
+    spreadLabels();
     for (int k = 0; k < labels_.size(); ++k) styleLabel(k, false);
+}
+
+void BlockType::spreadLabels() {
+    if (labels_.size() < 2) return;
+    // The drawn column sets its labels a little closer than a finger; spread them to a finger
+    // apart, starting a little higher, so that each answers to a finger-high band of its own.
+    const qreal scale = std::abs(labels_[0]->sceneTransform().m22());
+    const qreal drawn = labels_[1]->y() - labels_[0]->y();
+    const qreal pitch = std::max(drawn, (kFingerSize + 0.5) / (scale > 0 ? scale : 1));
+    const qreal top = labels_[0]->y() - (pitch - drawn) * (labels_.size() - 1) / 2;
+    for (int k = 0; k < labels_.size(); ++k) {
+        const qreal dy = top + k * pitch - labels_[k]->y();
+        labels_[k]->setY(labels_[k]->y() + dy);
+        if (tabs_[k]) tabs_[k]->setY(tabs_[k]->y() + dy);
+        labels_[k]->setMinTouchSize(kFingerSize);
+    }
 }
 
 TextField* BlockType::label(int position) const { return labels_.value(position); }

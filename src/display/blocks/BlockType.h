@@ -37,6 +37,7 @@ public:
     MovieClip* picture() const { return picture_; }
 
 private:
+    void spreadLabels();
     void styleLabel(int position, bool selected);
 
     MovieClip* picture_ = nullptr;

@@ -104,6 +104,9 @@ BlockView* BlockView::make(Block* b) {
 
 BlockView::BlockView(Block* block) : block_(block) {
     block_->setObserver(this);
+    // A block is a touch target of its own (no slot of another block reaches over it), though
+    // it reaches no further than its outline.
+    setMinTouchSize(kFingerSize);
     const QString& t = block_->type;
     shape_ = new BlockShape(shapeKindFor(t), block_->color(), false, this);
     shape_->setHasLoopArrow(block_->hasLoopArrow());

@@ -73,6 +73,7 @@ public:
     bool isInPalette() const;
     // What a drag picks up: a fresh copy of a palette block or an embedded parameter, else this.
     BlockView* objToGrab();
+    QRectF touchReach() const override { return {}; }
     // Stops taking part in dragging and takes no touches (the manual's specimens).
     void removeTouch();
 

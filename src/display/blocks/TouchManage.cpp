@@ -1,11 +1,14 @@
 #include "display/blocks/TouchManage.h"
 
+#include <QGraphicsDropShadowEffect>
+
 #include <cmath>
 
 #include "program/Block.h"
 #include "display/blocks/BlockView.h"
 #include "display/blocks/CodingGlobal.h"
 #include "display/blocks/ScriptsPanel.h"
+#include "display/Globals.h"
 #include "display/stage/Touch.h"
 #include "display/ui/LongPress.h"
 
@@ -42,6 +45,7 @@ void TouchManage::cancel() {
     disarmLongPress();
     held_ = false;
     state_ = State::Idle;
+    if (carryTarget_) carryTarget_->setGraphicsEffect(nullptr);
     carryTarget_ = nullptr;
 }
 
@@ -146,6 +150,12 @@ void TouchManage::grab(BlockView* target, CodingHost* host) {
     // Carried at the canvas's zoom, so it lands as large as it is held.
     carried->setScaleXY(host->scriptsPanel()->zoomFactor());
     carried->moveTo(p.x(), p.y());
+    // A soft shadow lifts the carried stack off the canvas, so a child sees it is held.
+    auto* lift = new QGraphicsDropShadowEffect;
+    lift->setBlurRadius(14 * Globals::scale);
+    lift->setOffset(2 * Globals::scale, 6 * Globals::scale);
+    lift->setColor(QColor(0, 0, 0, 190));
+    carried->setGraphicsEffect(lift);
     carryTarget_ = carried;
 }
 
@@ -180,6 +190,7 @@ void TouchManage::endStep(CodingHost* host) {
     state_ = State::Idle;
     carryTarget_ = nullptr;
     if (!carried) return;
+    carried->setGraphicsEffect(nullptr);
     Node* bin = host->deleArea();
     const bool overBin = bin && carried->parentNode() && bin->parentNode() &&
                          carried->parentNode()->mapRectToScene(carried->bounds()).intersects(

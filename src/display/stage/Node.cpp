@@ -1,5 +1,8 @@
 #include "display/stage/Node.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QGraphicsScene>
 #include <QTransform>
 
@@ -123,6 +126,26 @@ QRectF Node::bounds() const {
 }
 
 bool Node::hitsLocal(QPointF local) const { return hitArea_ && hitArea_->contains(local); }
+
+QRectF Node::touchBox() const {
+    if (hitArea_) return *hitArea_;
+    QRectF local = boundingRect();
+    for (const Node* c : children_)
+        if (c->isVisible()) local = local.united(c->bounds());
+    return local;
+}
+
+QRectF Node::touchReach() const {
+    if (minTouch_ <= 0) return {};
+    const QRectF box = touchBox();
+    // Stage units per local unit; nodes are scaled, never turned.
+    const QTransform t = sceneTransform();
+    const qreal sx = std::abs(t.m11()), sy = std::abs(t.m22());
+    if (sx <= 0 || sy <= 0) return box;
+    const qreal growX = std::max(0.0, minTouch_ / sx - box.width()) / 2;
+    const qreal growY = std::max(0.0, minTouch_ / sy - box.height()) / 2;
+    return box.adjusted(-growX, -growY, growX, growY);
+}
 
 void Node::setClipRect(const QRectF& rect) {
     prepareGeometryChange();

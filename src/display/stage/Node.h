@@ -71,6 +71,16 @@ public:
     // container hits only inside the hit area it was given, so it can catch touches on blank space.
     virtual bool hitsLocal(QPointF local) const;
     void setHitArea(const QRectF& area) { hitArea_ = area; }
+    // A control whose art is smaller than a finger answers to touches around it too: its touch
+    // box (local units) grown on the stage to at least `stageUnits` each way. Where such reaches
+    // meet, the nearest control takes the touch; a touch on another control's art stays its own.
+    static constexpr qreal kFingerSize = 44;  // stage units: the least a control answers to
+    void setMinTouchSize(qreal stageUnits) { minTouch_ = stageUnits; }
+    qreal minTouchSize() const { return minTouch_; }
+    // The box the reach grows from: the hit area when there is one, else the bounds of the node.
+    virtual QRectF touchBox() const;
+    // Where a touch near the node still reaches it (local units); empty for none.
+    virtual QRectF touchReach() const;
     // Children are drawn and touched only inside this rectangle (local units); empty: no clip.
     void setClipRect(const QRectF& rect);
     const QRectF& clipRect() const { return clip_; }
@@ -122,6 +132,7 @@ private:
     qreal scaleX_ = 1, scaleY_ = 1, pivotX_ = 0, pivotY_ = 0;
     bool touchable_ = true;
     std::optional<QRectF> hitArea_;
+    qreal minTouch_ = 0;
     QRectF clip_;
     bool stageRoot_ = false;
     bool disposed_ = false;

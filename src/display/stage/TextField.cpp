@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <cmath>
 
@@ -61,14 +62,86 @@ QFont TextField::fontOfSize(qreal size) const {
     return f;
 }
 
+namespace {
+// The text as it is laid out: line ends as line separators, and a web address kept whole (no
+// break after its hyphens, dots or slashes: a word joiner follows each).
+QString layoutText(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    static const QRegularExpression address(QStringLiteral("(https?://|www\\.)[^\\s]+"));
+    const QChar joiner(0x2060);
+    qsizetype shift = 0;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        for (qsizetype i = m.capturedStart(); i < m.capturedEnd() - 1; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'-' || c == u'.' || c == u'/') {
+                out.insert(i + 1 + shift, joiner);
+                ++shift;
+            }
+        }
+    }
+    return out;
+}
+
+int lineLength(const QTextLine& line, const QString& text) {
+    int n = 0;
+    for (int i = line.textStart(); i < line.textStart() + line.textLength(); ++i)
+        if (!text.at(i).isSpace() && text.at(i) != QChar(0x2060)) ++n;
+    return n;
+}
+
+// Lays `text` out in lines of `width` (none when `wrap` is off); returns the height used and
+// the widest line. Lines break where the script's rules allow (Qt's text layout); a last line
+// of one or two characters (a Japanese sentence's end, say) is avoided by narrowing the lines
+// a little, as long as no line more is needed.
+qreal layOut(QTextLayout& layout, const QFont& font, qreal width, bool wrap, qreal maxHeight, qreal* widest) {
+    const qreal leading = QFontMetricsF(font).leading();
+    const auto run = [&](qreal lineWidth) {
+        qreal height = 0, w = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(lineWidth);
+            height = std::ceil(height + leading);
+            line.setPosition(QPointF(0, height));
+            height += line.ascent() + line.descent();  // unrounded, as drawText counts it
+            w = std::max(w, line.naturalTextWidth());
+            if (height >= maxHeight) break;
+        }
+        layout.endLayout();
+        if (widest) *widest = w;
+        return height;
+    };
+    const qreal full = wrap ? std::max<qreal>(0, width) : qreal(0x01000000);
+    qreal height = run(full);
+    if (!wrap || layout.lineCount() < 2) return height;
+    const int lines = layout.lineCount();
+    const QString& text = layout.text();
+    if (lineLength(layout.lineAt(lines - 1), text) >= 3 || text.size() < 8) return height;
+    for (qreal k = 0.97; k > 0.79; k -= 0.03) {
+        const qreal h = run(full * k);
+        if (layout.lineCount() == lines && lineLength(layout.lineAt(lines - 1), text) >= 3) return h;
+        if (layout.lineCount() > lines) break;
+    }
+    return run(full);
+}
+}  // namespace
+
 qreal TextField::fittedSize() const {
     if (fitted_ > 0) return fitted_;
     qreal size = format_.size;
     if (autoScale_ && !text_.isEmpty()) {
-        const QRectF box(0, 0, w_, h_);
+        // Measured as it will be laid out, so the text shrinks only as far as it must.
+        const QString text = layoutText(text_);
         while (size > 6) {
-            const QRectF need = QFontMetricsF(fontOfSize(size)).boundingRect(box, flags(), text_);
-            if (need.width() <= w_ + 0.5 && need.height() <= h_ + 0.5) break;
+            const QFont font = fontOfSize(size);
+            QTextLayout layout(text, font);
+            QTextOption option;
+            if (!wordWrap_) option.setFlags(QTextOption::IncludeTrailingSpaces);
+            layout.setTextOption(option);
+            qreal widest = 0;
+            const qreal height = layOut(layout, font, w_, wordWrap_, qreal(0x01000000), &widest);
+            if (widest <= w_ + 0.5 && height <= h_ + 0.5) break;
             size -= 1;
         }
     }
@@ -84,26 +157,13 @@ const TextField::Shaped& TextField::shaped() const {
     shaped_.valid = true;
     if (text_.isEmpty()) return shaped_;
     const QFont font = fontOfSize(fittedSize());
-    QString text = text_;
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(text, font);
+    QTextLayout layout(layoutText(text_), font);
     QTextOption option;
     option.setAlignment(Qt::AlignLeft);
     if (!wordWrap_) option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout.setTextOption(option);
-    const qreal lineWidth = wordWrap_ ? std::max<qreal>(0, w_) : qreal(0x01000000);
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = 0, width = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(lineWidth);
-        height = std::ceil(height + leading);
-        line.setPosition(QPointF(0, height));
-        height += line.ascent() + line.descent();  // unrounded, as drawText counts it
-        width = std::max(width, line.naturalTextWidth());
-        if (height >= h_) break;
-    }
-    layout.endLayout();
+    qreal width = 0;
+    const qreal height = layOut(layout, font, w_, wordWrap_, h_, &width);
     const Qt::Alignment align = format_.align;
     const qreal yoff = (align & Qt::AlignBottom) ? h_ - height : (align & Qt::AlignVCenter) ? (h_ - height) / 2 : 0;
     const qreal xoff = (align & Qt::AlignRight) ? w_ - width : (align & Qt::AlignHCenter) ? (w_ - width) / 2 : 0;
@@ -115,8 +175,22 @@ const TextField::Shaped& TextField::shaped() const {
         const qreal advance = line.horizontalAdvance();
         const qreal x = (align & Qt::AlignRight) ? w_ - advance : (align & Qt::AlignHCenter) ? (w_ - advance) / 2 : 0;
         shaped_.lines.push_back({x, line.glyphRuns()});
+        shaped_.texts << layout.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).trimmed();
     }
     return shaped_;
+}
+
+QStringList TextField::shownLines() const { return shaped().texts; }
+
+QRectF TextField::inkRect() const {
+    const Shaped& s = shaped();
+    QRectF ink;
+    for (const auto& [x, runs] : s.lines)
+        for (const QGlyphRun& run : runs) {
+            const QRectF r = run.boundingRect().translated(x, s.yoff);
+            ink = ink.isNull() ? r : ink.united(r);
+        }
+    return ink & boundingRect();
 }
 
 void TextField::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
+#include <QStringList>
 #include <utility>
 
 #include "display/stage/Node.h"
@@ -36,6 +37,11 @@ public:
     // The font size in use after shrinking.
     qreal fittedSize() const;
 
+    // The lines as they are shown, each without the spaces at its ends.
+    QStringList shownLines() const;
+    // The part of the box the shaped text covers (empty for no text).
+    QRectF inkRect() const;
+
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
@@ -51,6 +57,7 @@ private:
         bool centredVertically = false;
         qreal yoff = 0;
         QList<std::pair<qreal, QList<QGlyphRun>>> lines;  // each line's x offset and glyphs
+        QStringList texts;
     };
     const Shaped& shaped() const;
 

@@ -12,6 +12,7 @@ Button::Button(Node* up, Node* down, Node* selected, Node* parent)
     for (Node* look : {upLook_, downLook_, selectedLook_})
         if (look) content_->addChild(look);
     addEventListener(Touch::EVENT, [this](Event& e) { onTouch(e); });
+    setMinTouchSize(kFingerSize);
     refresh();
 }
 
@@ -59,11 +60,24 @@ void Button::trigger() {
     dispatchEventWith(TRIGGERED, true);
 }
 
-bool Button::hitsLocal(QPointF local) const { return content_->bounds().contains(local); }
+QRectF Button::face() const {
+    QRectF r;
+    for (const Node* c : content_->children()) {
+        if (!c->isVisible()) continue;
+        const QRectF b = c == label_ ? label_->mapRectToParent(label_->inkRect()) : c->bounds();
+        if (!b.isEmpty()) r = r.isNull() ? b : r.united(b);
+    }
+    return content_->mapRectToParent(r);
+}
+
+bool Button::hitsLocal(QPointF local) const { return face().contains(local); }
+
+QRectF Button::touchBox() const { return face(); }
 
 bool Button::inside(QPointF global) const {
-    const QRectF r = content_->bounds().adjusted(-kSlack, -kSlack, kSlack, kSlack);
-    return r.contains(mapFromScene(global));
+    const QPointF local = mapFromScene(global);
+    const QRectF r = face().adjusted(-kSlack, -kSlack, kSlack, kSlack);
+    return r.contains(local) || touchReach().contains(local);
 }
 
 void Button::onTouch(Event& e) {

@@ -33,13 +33,16 @@ public:
     // Sends "triggered" as a finished tap would.
     void trigger();
 
-    // The whole face, label included, takes the touch.
+    // The face and the label's text take the touch; a label's blank box does not, so that
+    // captions wider than their neighbours' gap reach over no other button.
     bool hitsLocal(QPointF local) const override;
+    QRectF touchBox() const override;
 
 private:
     void onTouch(Event& e);
     void refresh();
     bool inside(QPointF global) const;
+    QRectF face() const;
 
     Node* content_;  // looks, icon and label; it gives way under the finger when there is no down look
     Node* upLook_;

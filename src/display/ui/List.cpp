@@ -16,12 +16,14 @@ constexpr qreal kLip = 5;
 constexpr qreal kTextInset = 16;
 // Room for the tick that the selected look draws at the right.
 constexpr qreal kTickRoom = 22;
+// A list taller than its view keeps this strip at its right for the scroll bar alone.
+constexpr qreal kBarGutter = 10;
 constexpr double kThrowSeconds = 0.6;
 constexpr qreal kThrowMs = 180;
 }  // namespace
 
 List::List(qreal width, qreal height, Node* parent)
-    : Node(parent), width_(width), height_(height), content_(new Node(this)),
+    : Node(parent), width_(width), height_(height), givenHeight_(height), content_(new Node(this)),
       scrollBar_(new Quad(4, 20, QColor(34, 51, 92, 90), this)) {
     scrollBar_->setCornerRadius(2);
     scrollBar_->setTouchable(false);
@@ -98,11 +100,30 @@ Node* List::itemNode(int index) const { return index >= 0 && index < rows_.size(
 
 void List::setSize(qreal width, qreal height) {
     width_ = width;
-    height_ = height;
-    const QRectF view(0, 0, width, height);
+    givenHeight_ = height;
+    layoutRows();
+}
+
+void List::setPeek(bool on) {
+    peek_ = on;
+    layoutRows();
+}
+
+bool List::scrollable() const { return rows_.size() * rowHeight_ > givenHeight_ + 0.5; }
+
+qreal List::rowWidth() const { return scrollable() ? std::max<qreal>(1, width_ - kBarGutter) : width_; }
+
+void List::fitHeight() {
+    // Rows that do not all fit end on half a row, which tells there is more below.
+    qreal h = givenHeight_;
+    if (peek_ && scrollable()) {
+        const qreal whole = std::floor((givenHeight_ - rowHeight_ / 2) / rowHeight_);
+        if (whole >= 1) h = whole * rowHeight_ + rowHeight_ / 2;
+    }
+    height_ = h;
+    const QRectF view(0, 0, width_, height_);
     setClipRect(view);
     setHitArea(view);
-    layoutRows();
 }
 
 void List::setRowHeight(qreal height) {
@@ -120,16 +141,18 @@ void List::setFontSize(qreal size) {
 }
 
 void List::layoutRows() {
+    fitHeight();
+    const qreal w = rowWidth();
     for (int i = 0; i < rows_.size(); ++i) {
         const Row& r = rows_[i];
         r.node->setXY(0, i * rowHeight_);
-        for (Scale9Image* look : {r.up, r.down, r.selected}) look->setSize(width_, rowHeight_);
+        for (Scale9Image* look : {r.up, r.down, r.selected}) look->setSize(w, rowHeight_);
         r.label->setXY(kTextInset, 0);
-        qreal room = width_ - 2 * kTextInset - kTickRoom;
+        qreal room = w - 2 * kTextInset - kTickRoom;
         if (r.accessory) {
             // Its extent in its own place, wherever an earlier layout put it.
             const QRectF b = r.accessory->bounds().translated(-r.accessory->x(), -r.accessory->y());
-            const qreal right = width_ - kTextInset - kTickRoom;
+            const qreal right = w - kTextInset - kTickRoom;
             r.accessory->setXY(right - b.width() - b.x(), (rowHeight_ - kLip - b.height()) / 2 - b.y());
             room -= b.width() + 6;
         }
@@ -162,7 +185,7 @@ void List::applyScroll(qreal position) {
     const qreal barHeight = std::max<qreal>(20, height_ * height_ / contentHeight);
     scrollBar_->setSize(4, barHeight);
     const qreal max = maxScrollPosition();
-    scrollBar_->setXY(width_ - 7, 3 + (height_ - 6 - barHeight) * (max > 0 ? scroll_ / max : 0));
+    scrollBar_->setXY(width_ - (kBarGutter + 4) / 2, 3 + (height_ - 6 - barHeight) * (max > 0 ? scroll_ / max : 0));
 }
 
 void List::setScrollPosition(qreal position) {

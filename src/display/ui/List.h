@@ -49,6 +49,9 @@ public:
     Node* itemNode(int index) const;
 
     void setSize(qreal width, qreal height);
+    // With peek on, a list whose rows do not all fit shows whole rows and half of the next one
+    // (shortening itself within the height given), so that one sees there is more to scroll to.
+    void setPeek(bool on);
     QSizeF size() const { return {width_, height_}; }
     void setRowHeight(qreal height);
     void setFontSize(qreal size);
@@ -60,6 +63,9 @@ public:
     void dispose() override;
 
 private:
+    bool scrollable() const;
+    qreal rowWidth() const;
+    void fitHeight();
     struct Row {
         Node* node;
         Scale9Image* up;
@@ -79,6 +85,8 @@ private:
     void onTouch(Event& e);
 
     qreal width_, height_;
+    qreal givenHeight_;
+    bool peek_ = false;
     qreal rowHeight_ = kRowHeight;
     qreal fontSize_ = kFontSize;
     Node* content_;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGraphicsProxyWidget>
 #include <QKeyEvent>
 
@@ -34,6 +35,10 @@ protected:
 const char* const kStyle =
     "QLineEdit { background: transparent; border: none; padding: 0px; color: #22335c;"
     " selection-background-color: #3aa5ff; selection-color: #ffffff; }";
+// While a cut text's ellipsis shows over the field, the field's own text is not drawn.
+const char* const kHiddenStyle =
+    "QLineEdit { background: transparent; border: none; padding: 0px; color: transparent; }";
+const QColor kTextColour("#22335c");
 }  // namespace
 
 TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), width_(width), height_(height) {
@@ -75,7 +80,9 @@ TextInput::TextInput(qreal width, qreal height, Node* parent) : Node(parent), wi
     layout();
     refreshFrame(false);
 
-    // A tap that reaches the frame through the touch router focuses the field.
+    // A tap that reaches the frame through the touch router focuses the field; a field lower
+    // than a finger answers a little above and below it too.
+    setMinTouchSize(kFingerSize);
     addEventListener(Touch::EVENT, [this](Event& e) {
         const Touch* t = Touch::of(e);
         if (t && t->phase == TouchPhase::Ended) setFocus();
@@ -93,6 +100,7 @@ bool TextInput::eventFilter(QObject* watched, QEvent* event) {
         // The keyboard goes with the focus; a field taking it next brings it back at once.
         if (event->type() == QEvent::FocusIn) OnScreenKeyboard::fieldFocused();
         else OnScreenKeyboard::fieldLeft();
+        refreshIdleText(event->type() == QEvent::FocusIn);
         if (event->type() == QEvent::FocusOut) dispatchEventWith(FOCUS_OUT);
     }
     return Node::eventFilter(watched, event);
@@ -107,6 +115,7 @@ void TextInput::setText(const QString& text) {
     settingText_ = true;
     edit_->setText(text);
     settingText_ = false;
+    refreshIdleText(hasFocus());
 }
 
 void TextInput::setRestrict(const QString& allowedCharacters) {
@@ -122,6 +131,42 @@ void TextInput::setPrompt(const QString& prompt) {
 void TextInput::setFontSize(qreal size) {
     if (!edit_) return;
     edit_->setFont(AppFace::font(size));
+    fontSize_ = size;
+    refreshIdleText(hasFocus());
+}
+
+void TextInput::setEllipsisWhenIdle(bool on) {
+    ellipsis_ = on;
+    refreshIdleText(hasFocus());
+}
+
+bool TextInput::showsEllipsis() const { return idleText_ && idleText_->isVisible(); }
+
+void TextInput::refreshIdleText(bool focused) {
+    if (!edit_ || !proxy_) return;
+    const QRectF room = proxy_->geometry();
+    const QFontMetricsF metrics(edit_->font());
+    const bool cut = ellipsis_ && !focused && metrics.horizontalAdvance(edit_->text()) > room.width();
+    if (cut && !idleText_) {
+        TextFormat f;
+        f.size = fontSize_;
+        f.color = kTextColour;
+        f.align = Qt::AlignLeft | Qt::AlignVCenter;
+        idleText_ = new TextField(room.width(), room.height(), {}, f, this);
+        idleText_->setWordWrap(false);
+        idleText_->setAutoScale(false);
+        idleText_->setTouchable(false);
+    }
+    if (idleText_) {
+        idleText_->setVisible(cut);
+        if (cut) {
+            idleText_->setSize(room.width(), room.height());
+            idleText_->setXY(room.x(), room.y());
+            idleText_->setText(metrics.elidedText(edit_->text(), Qt::ElideRight, room.width()));
+        }
+    }
+    const char* style = cut ? kHiddenStyle : kStyle;
+    if (edit_->styleSheet() != QLatin1String(style)) edit_->setStyleSheet(QString::fromLatin1(style));
 }
 
 void TextInput::setSize(qreal width, qreal height) {
@@ -136,11 +181,17 @@ void TextInput::layout() {
     if (!proxy_) return;
     proxy_->setGeometry(QRectF(kInsetX, kInsetY, std::max<qreal>(1, width_ - 2 * kInsetX),
                                std::max<qreal>(1, height_ - 2 * kInsetY)));
+    refreshIdleText(hasFocus());
 }
 
 void TextInput::refreshFrame(bool focused) {
-    frame_->setVisible(!focused);
-    focusFrame_->setVisible(focused);
+    frame_->setVisible(framed_ && !focused);
+    focusFrame_->setVisible(framed_ && focused);
+}
+
+void TextInput::setFramed(bool framed) {
+    framed_ = framed;
+    refreshFrame(hasFocus());
 }
 
 bool TextInput::hasFocus() const { return edit_ && edit_->hasFocus(); }
@@ -149,6 +200,7 @@ void TextInput::setFocus() {
     if (!proxy_ || !proxy_->scene()) return;
     proxy_->setFocus(Qt::OtherFocusReason);
     if (edit_) edit_->setFocus(Qt::OtherFocusReason);
+    refreshIdleText(true);
 }
 
 void TextInput::typeText(const QString& typed) {

@@ -15,6 +15,7 @@
 
 class QGraphicsProxyWidget;
 class QLineEdit;
+class TextField;
 class RestrictValidator;
 class Scale9Image;
 
@@ -36,6 +37,11 @@ public:
     void setPrompt(const QString& prompt);
     void setFontSize(qreal size);
     void setSize(qreal width, qreal height);
+    // Without its frames, for a field drawn over an outline of its own.
+    void setFramed(bool framed);
+    // A text longer than the field ends in an ellipsis while the field is not being typed in.
+    void setEllipsisWhenIdle(bool on);
+    bool showsEllipsis() const;
     // Types text as a user would, key by key at the cursor: characters the restriction refuses
     // are dropped; "\b" is a backspace.
     void typeText(const QString& typed);
@@ -49,6 +55,11 @@ protected:
 private:
     void layout();
     void refreshFrame(bool focused);
+    bool framed_ = true;
+    void refreshIdleText(bool focused);
+    bool ellipsis_ = false;
+    qreal fontSize_ = 18;
+    TextField* idleText_ = nullptr;
 
     qreal width_, height_;
     QString restrict_;

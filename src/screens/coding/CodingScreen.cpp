@@ -53,6 +53,7 @@ namespace {
 constexpr qreal kMargin = 8;     // design units between the screen's edge and a button
 constexpr qreal kColumnW = 80;   // the category column
 const QColor kCanvasColor("#282c42");
+constexpr qreal kColumnCornerReach = 24;  // design units: more than the column's corner radius
 
 const QString kNoBluetooth = Translator::noop(
     "Bluetooth is not available, please restart the app to ensure that the Bluetooth location service is licensed, "
@@ -154,10 +155,14 @@ void CodingScreen::init(qreal width, qreal height) {
     buildWorkArea();
     buildTitleBar();
     buildRunButtons();
-    list_ = new ProjectListPanel(height - u(TitleBar::kHeight), this);
+    // The list ends above Play and Stop, which stay in reach while it is open.
+    const Button* play = button(QStringLiteral("playBtn"));
+    const qreal listBottom = play ? play->bounds().top() - u(kMargin) : height;
+    list_ = new ProjectListPanel(listBottom - u(TitleBar::kHeight), this);
     list_->setXY(width, u(TitleBar::kHeight));
     list_->setVisible(false);
     list_->onAdd = [this] { onNewProject(); };
+    list_->onClose = [this] { hideProjectList(); };
     list_->onOpen = [this](int i) { openEntry(i); };
     list_->onDelete = [this](int i) { deleteEntry(i); };
     dragLayer_ = new Node(this);
@@ -181,8 +186,11 @@ void CodingScreen::buildWorkArea() {
     const qreal top = u(TitleBar::kHeight);
     const qreal left = Globals::safeLeft;
     const qreal canvasX = left + u(kColumnW);
-    auto* canvasBg = new Quad(_width - canvasX, _height - top, kCanvasColor, this);
-    canvasBg->setXY(canvasX, top);
+    // The canvas reaches in under the column, so that its rounded corners stand on the canvas
+    // and not on the sky behind the screen.
+    const qreal under = u(kColumnCornerReach);
+    auto* canvasBg = new Quad(_width - canvasX + under, _height - top, kCanvasColor, this);
+    canvasBg->setXY(canvasX - under, top);
     canvasBg->setTouchable(false);
     scripts_ = new ScriptsPanel(_width - canvasX, _height - top, this);
     scripts_->setName(QStringLiteral("scripts"));
@@ -268,6 +276,7 @@ void CodingScreen::buildTitleBar() {
     nameField_ = new TextInput(fieldW, u(34), this);
     nameField_->setName(QStringLiteral("nameField"));
     nameField_->setFontSize(u(16));
+    nameField_->setEllipsisWhenIdle(true);
     nameField_->setPrompt(Translator::map(kNewProjectPrompt));
     nameField_->setRestrict(QStringLiteral("^") + REFUSED_NAME_CHARACTERS);
     nameField_->setXY(fieldX, (h - u(34)) / 2);

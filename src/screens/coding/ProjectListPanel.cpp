@@ -9,9 +9,11 @@
 #include "display/ui/Button.h"
 #include "display/ui/ScrollView.h"
 #include "display/Globals.h"
+#include "text/Translator.h"
 
 namespace {
-constexpr qreal kHead = 56, kRowH = 46, kGap = 6, kPad = 10;
+// Design units: the title row, the row of the add button, a project's row and the gaps.
+constexpr qreal kTitleH = 44, kAddH = 48, kRowH = 52, kGap = 6, kPad = 10;
 qreal u(qreal v) { return v * Globals::scale; }
 }  // namespace
 
@@ -24,16 +26,47 @@ ProjectListPanel::ProjectListPanel(qreal height, Node* parent) : Node(parent), h
     }
     // The panel itself takes touches, so nothing under it does.
     setHitArea(QRectF(0, 0, u(kWidth), height));
+
+    // The title at the left, the close button at the right of the top row.
+    TextFormat tf;
+    tf.size = u(17);
+    tf.bold = true;
+    tf.color = QColor("#22335c");
+    tf.align = Qt::AlignLeft | Qt::AlignVCenter;
+    title_ = new TextField(u(kWidth - 2 * kPad) - u(kTitleH), u(kTitleH), Translator::map("Projects"), tf, this);
+    title_->setWordWrap(false);
+    title_->setXY(u(kPad + 4), u(2));
+    title_->setTouchable(false);
+    close_ = Globals::getButton(QStringLiteral("UI"), QStringLiteral("CloseButton"));
+    close_->setName(QStringLiteral("closeBtn"));
+    close_->setScaleXY(0.6 * Globals::scale);
+    close_->setXY(u(kWidth) - u(kPad) - (u(kTitleH) + close_->width()) / 2, u(2) + (u(kTitleH) - close_->height()) / 2);
+    addChild(close_);
+    close_->addEventListener(Button::TRIGGERED, [this](Event&) {
+        if (onClose) onClose();
+    });
+
+    // The add button says what it does: the green plus with "New Project" beside it.
     add_ = Globals::getButton(QStringLiteral("UI"), QStringLiteral("AddProjectButton"));
     add_->setName(QStringLiteral("addBtn"));
-    add_->setXY(std::floor((u(kWidth) - add_->width()) / 2), u(6));
+    add_->setScaleXY(0.72);
+    TextFormat af = tf;
+    af.size = u(16) / 0.72;
+    af.color = QColor("#1f9d63");
+    const qreal plusW = add_->bounds().width() / 0.72;
+    auto* addLabel = new TextField((u(kWidth - 2 * kPad) - add_->bounds().width()) / 0.72 - u(8), plusW, Translator::map("New Project"), af);
+    addLabel->setWordWrap(false);
+    addLabel->setXY(plusW + u(8) / 0.72, 0);
+    add_->setLabel(addLabel);
+    add_->setXY(u(kPad + 2), u(kTitleH) + (u(kAddH) - add_->bounds().height()) / 2);
     addChild(add_);
     add_->addEventListener(Button::TRIGGERED, [this](Event&) {
         if (onAdd) onAdd();
     });
-    list_ = new ScrollView(u(kWidth - 2 * kPad), height - u(kHead) - u(kPad), this);
+    const qreal top = u(kTitleH + kAddH + 2);
+    list_ = new ScrollView(u(kWidth - 2 * kPad), height - top - u(kPad), this);
     list_->setHorizontalScrollEnabled(false);
-    list_->setXY(u(kPad), u(kHead));
+    list_->setXY(u(kPad), top);
 }
 
 qreal ProjectListPanel::panelWidth() const { return u(kWidth); }
@@ -57,7 +90,7 @@ void ProjectListPanel::fill(const QList<Entry>& entries) {
         }
         Image* icon = Globals::getImage(QStringLiteral("UI"), e.demo ? QStringLiteral("ProjectDemoIcon")
                                                                      : QStringLiteral("ProjectOwnIcon"));
-        icon->setXY(u(5), u(4));
+        icon->setXY(u(5), (u(kRowH - 4) - icon->height()) / 2);
         icon->setTouchable(false);
         row->addChild(icon);
         TextFormat f;

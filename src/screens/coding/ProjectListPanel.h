@@ -1,6 +1,7 @@
 #pragma once
-// The project list of the coding screen: a panel at the right edge with the add button (a new
-// program) at its head and one entry per project: the model's demonstrations first (their icon,
+// The project list of the coding screen: a panel at the right edge, above Play and Stop, with
+// its title and close button at its head, the add button (a new program) under them, and one
+// entry per project: the model's demonstrations first (their icon,
 // no delete button), then the user's stored projects (their icon and a delete button). Tapping
 // an entry asks to open it, its delete button to delete it; the screen decides.
 
@@ -28,6 +29,7 @@ public:
     ProjectListPanel(qreal height, Node* parent = nullptr);
 
     std::function<void()> onAdd;
+    std::function<void()> onClose;
     std::function<void(int index)> onOpen;
     std::function<void(int index)> onDelete;
 
@@ -41,6 +43,8 @@ public:
     Button* deleteButton(int index) const { return deletes_.value(index); }
     TextField* nameField(int index) const;
     Button* addButton() const { return add_; }
+    Button* closeButton() const { return close_; }
+    TextField* titleField() const { return title_; }
     qreal panelWidth() const;
 
 private:
@@ -48,6 +52,8 @@ private:
 
     qreal height_;
     Button* add_ = nullptr;
+    Button* close_ = nullptr;
+    TextField* title_ = nullptr;
     ScrollView* list_ = nullptr;
     QList<Entry> entries_;
     QList<Node*> rows_;

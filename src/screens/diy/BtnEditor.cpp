@@ -112,9 +112,10 @@ void BtnEditor::buildSwatches() {
         Image* s = Globals::getImage_noScale("UI", QStringLiteral("DiySwatch%1").arg(color));
         s->setXY(kLeft + (color - 1) * step, kSwatchY);
         addChild(s);
+        s->setMinTouchSize(Node::kFingerSize);
         s->addEventListener(Touch::EVENT, [this, s, color](Event& e) {
             const Touch* t = Touch::of(e);
-            if (t && t->phase == TouchPhase::Ended && s->hitsLocal(s->globalToLocal(t->global))) chooseColour(color);
+            if (t && t->phase == TouchPhase::Ended && s->touchReach().contains(s->globalToLocal(t->global))) chooseColour(color);
         });
         swatches_ << s;
     }

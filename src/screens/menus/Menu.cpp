@@ -83,6 +83,7 @@ void Menu::buildLanguagePanel() {
     panel_ = panel;
     panelTitle_ = panel->title();
     list_ = panel->list();
+    list_->setPeek(true);
     panel_->setVisible(false);  // hidden only now: sizes are not measured in a hidden node
 }
 

@@ -1,5 +1,8 @@
 #include "screens/remote/RemoteScreen.h"
 
+#include <QHash>
+#include <cmath>
+
 #include "link/ble/Controller.h"
 #include "base/FrameClock.h"
 #include "display/stage/Image.h"
@@ -17,7 +20,49 @@ RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
         if (built_) return;
         built_ = true;
         build();
+        fitCaptions();
     });
+}
+
+void RemoteScreen::fitCaptions() {
+    // The buttons of a group side by side: each caption keeps to its own button's width of the
+    // row, and the group's captions share one size, the largest at which all of them fit.
+    QHash<Node*, QList<Button*>> groups;
+    QList<Node*> todo{this};
+    while (!todo.isEmpty()) {
+        Node* n = todo.takeLast();
+        if (auto* b = qobject_cast<Button*>(n); b && b->label() && !b->label()->text().isEmpty()) groups[b->parentNode()] << b;
+        else todo << n->children();
+    }
+    constexpr qreal kGap = 6;  // stage units between two captions of a row
+    for (const QList<Button*>& group : std::as_const(groups)) {
+        qreal size = -1;
+        for (Button* b : group) {
+            TextField* label = b->label();
+            const QRectF box = label->mapRectToScene(label->boundingRect());
+            qreal pitch = -1;
+            for (Button* other : group) {
+                if (other == b) continue;
+                const QRectF o = other->label()->mapRectToScene(other->label()->boundingRect());
+                if (std::abs(o.center().y() - box.center().y()) > box.height() / 2) continue;
+                const qreal d = std::abs(o.center().x() - box.center().x());
+                if (pitch < 0 || d < pitch) pitch = d;
+            }
+            const qreal k = box.width() / std::max<qreal>(1e-6, label->boundingRect().width());
+            if (pitch > 0 && box.width() > pitch - kGap) {
+                const qreal w = (pitch - kGap) / k;
+                const qreal centre = label->x() + label->boundingRect().width() / 2;
+                label->setSize(w, label->boundingRect().height());
+                label->setX(centre - w / 2);
+            }
+            size = size < 0 ? label->fittedSize() : std::min(size, label->fittedSize());
+        }
+        for (Button* b : group) {
+            TextFormat f = b->label()->format();
+            f.size = size;
+            b->label()->setFormat(f);
+        }
+    }
 }
 
 RemoteScreen::~RemoteScreen() {

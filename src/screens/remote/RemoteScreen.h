@@ -55,6 +55,7 @@ public:
 protected:
     // Builds the whole screen; called once, when the screen is first on the display tree.
     virtual void build() = 0;
+    void fitCaptions();
 
     // Backdrop covering the screen, or scaled to its height and centred.
     enum class Fit { Cover, Height };

@@ -1,6 +1,8 @@
 #include "screens/world/WorldOverlay.h"
 
+#include <QLineF>
 #include <memory>
+#include <optional>
 
 #include "link/ble/Controller.h"
 #include "link/ble/ModuleName.h"
@@ -27,13 +29,18 @@ Button* makeCornerButton() {
     return b;
 }
 
-struct Control {
-    QRectF area;
-    double weight;
-};
+using Control = WorldOverlay::Control;
+
+// What a control takes of the screen: its art, and the reach around it where it has one.
+QRectF screenArea(const Node* node) {
+    QRectF area = node->mapRectToScene(node->touchBox());
+    if (node->minTouchSize() > 0) area |= node->mapRectToScene(node->touchReach());
+    return area;
+}
 
 // The screen rectangles of everything in `node` that takes touches of its own; the joystick,
-// the control a remote is driven with, counts for more than a button.
+// the control a remote is driven with, counts for more than a button. Surfaces that fill much
+// of the screen (a canvas, a scene taking swipes anywhere) are not in the way of anything.
 void controlsIn(const Node* node, QList<Control>& out) {
     if (!node->isVisible()) return;
     // The joystick's knob takes the touch, but the whole base is where the finger goes.
@@ -45,10 +52,21 @@ void controlsIn(const Node* node, QList<Control>& out) {
         return;
     }
     if (node->hasEventListener(Touch::EVENT)) {
-        out << Control{node->parentItem() ? node->parentItem()->mapRectToScene(node->bounds()) : node->bounds(), 1.0};
-        return;
+        const QRectF area = screenArea(node);
+        const bool surface = area.width() > Globals::ScreenWidth / 3 && area.height() > Globals::ScreenHeight / 3;
+        if (!surface) {
+            out << Control{area, 1.0};
+            return;
+        }
     }
     for (const Node* child : node->children()) controlsIn(child, out);
+}
+
+bool clearOf(const QRectF& area, const QList<Control>& controls, qreal gap) {
+    const QRectF wide = area.adjusted(-gap, -gap, gap, gap);
+    for (const Control& c : controls)
+        if (wide.intersects(c.area)) return false;
+    return true;
 }
 }  // namespace
 
@@ -58,7 +76,8 @@ WorldOverlay::WorldOverlay(Node* parent) : Node(parent) {
     auto& bus = Globals::dispatcher;
     listeners_ << bus.addEventListener(EventNames::startApp, [this](Event&) { build(); })
                << bus.addEventListener(EventNames::blueTConnected, [this](Event&) { linkChanged(true); })
-               << bus.addEventListener(EventNames::bleDisconnect, [this](Event&) { linkChanged(false); });
+               << bus.addEventListener(EventNames::bleDisconnect, [this](Event&) { linkChanged(false); })
+               << bus.addEventListener(EventNames::sceneShown, [this](Event&) { placeCornerButton(); });
     connect(&log_, &MessageLog::lineAdded, this, [this] { updateTicking(true); });
 }
 
@@ -88,21 +107,54 @@ void WorldOverlay::watchLink() {
         });
 }
 
+namespace {
+// Far enough from the screen's edges that the button's whole touch reach lies on the screen.
+qreal cornerGap(const QRectF& art) {
+    return std::max(kCornerGap * Globals::scale, (Node::kFingerSize - std::min(art.width(), art.height())) / 2);
+}
+}  // namespace
+
 qreal WorldOverlay::cornerButtonReach() {
     std::unique_ptr<Button> b(makeCornerButton());
-    return b ? kCornerGap * Globals::scale + b->bounds().width() : 0;
+    return b ? cornerGap(b->bounds()) + b->bounds().width() : 0;
 }
 
 void WorldOverlay::build() {
     if (open_) return;
-    const qreal s = Globals::scale;
     open_ = makeCornerButton();
-    const QRectF b = open_->bounds();
-    open_->setXY(Globals::ScreenWidth - Globals::safeRight - kCornerGap * s - b.width(),
-                 Globals::ScreenHeight - kCornerGap * s - b.height());
     open_->addEventListener(Button::TRIGGERED, [this](Event&) { isOpen() ? close() : open(); });
     open_->setVisible(Globals::bleIsConnect);
     addChild(open_);
+    placeCornerButton();
+}
+
+QList<WorldOverlay::Control> WorldOverlay::sceneControls() const {
+    QList<Control> controls;
+    if (Stage* stage = Stage::current())
+        for (const Node* n : stage->appLayer()->children())
+            if (n != this) controlsIn(n, controls);
+    return controls;
+}
+
+void WorldOverlay::placeCornerButton() {
+    if (!open_) return;
+    const QRectF b = open_->bounds().translated(-open_->pos());
+    const qreal gap = cornerGap(b);
+    const qreal left = Globals::safeLeft + gap, right = Globals::ScreenWidth - Globals::safeRight - gap - b.width();
+    const qreal top = gap, bottom = Globals::ScreenHeight - gap - b.height();
+    // The bottom right corner unless the scene has a control there (a caption reaching into it,
+    // say): then the first other corner that is free.
+    const QPointF corners[] = {{right, bottom}, {right, top}, {left, bottom}, {left, top}};
+    const QList<Control> controls = sceneControls();
+    const qreal reach = std::max(0.0, (Node::kFingerSize - std::min(b.width(), b.height())) / 2);
+    for (const QPointF& corner : corners) {
+        const QRectF area = QRectF(corner, b.size()).adjusted(-reach, -reach, reach, reach);
+        if (clearOf(area, controls, 0)) {
+            open_->setXY(corner.x() - b.left(), corner.y() - b.top());
+            return;
+        }
+    }
+    open_->setXY(corners[0].x() - b.left(), corners[0].y() - b.top());
 }
 
 VirtualRobot* WorldOverlay::connectedRobot() const {
@@ -120,20 +172,28 @@ void WorldOverlay::linkChanged(bool up) {
     }
     if (!open_) return;
     open_->setVisible(up);
-    if (!up) close();
+    if (up) placeCornerButton();
+    else close();
 }
 
 bool WorldOverlay::isOpen() const { return panel_ && panel_->isVisible(); }
 
 void WorldOverlay::open() {
     if (!open_ || isOpen()) return;
+    placeCornerButton();
+    // Each opening finds room on the scene below, with the panel lowered where it must be.
+    const auto [share, spot] = freeSpot();
+    if (panel_ && panel_->contentShare() != share) {
+        panel_->removeFromParent(true);
+        panel_ = nullptr;
+    }
     if (!panel_) {
-        panel_ = new WorldPanel(&log_);
-        panel_->moveTo(firstSpot(QSizeF(panel_->panelWidth(), panel_->panelHeight())));
+        panel_ = new WorldPanel(&log_, nullptr, share);
         panel_->onClose([this] { close(); });
         panel_->onTabChange([this] { updateTicking(); });
         addChildAt(panel_, 0);
     }
+    panel_->moveTo(spot);
     panel_->showRobot(connectedRobot());
     panel_->setVisible(true);
     updateTicking();
@@ -170,6 +230,33 @@ void WorldOverlay::updateTicking(bool heard) {
     }
 }
 
+std::pair<qreal, QPointF> WorldOverlay::freeSpot() const {
+    const qreal s = Globals::scale;
+    const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
+    QList<Control> controls = sceneControls();
+    if (open_) controls << Control{screenArea(open_), 1.0};
+    const qreal gap = 4 * s, step = 4;
+    for (qreal share = 1; share > 0.45; share -= 0.05) {
+        const QSizeF size = WorldPanel::sizeFor(share);
+        // Free places nearest the middle below the title, where the eye looks first.
+        const QPointF want((W - size.width()) / 2, 62 * s);
+        std::optional<QPointF> best;
+        qreal bestDistance = 0;
+        for (qreal y = gap; y + size.height() <= H - gap; y += step)
+            for (qreal x = Globals::safeLeft + gap; x + size.width() <= W - Globals::safeRight - gap; x += step) {
+                const QPointF at(x, y);
+                const qreal d = QLineF(at, want).length();
+                if (best && d >= bestDistance) continue;
+                if (!clearOf(QRectF(at, size), controls, gap)) continue;
+                best = at;
+                bestDistance = d;
+            }
+        if (best) return {share, *best};
+    }
+    // No room anywhere: the usual panel where it covers least.
+    return {1.0, firstSpot(WorldPanel::sizeFor(1))};
+}
+
 QPointF WorldOverlay::firstSpot(QSizeF size) const {
     const qreal s = Globals::scale;
     const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
@@ -178,11 +265,7 @@ QPointF WorldOverlay::firstSpot(QSizeF size) const {
                              {W - Globals::safeRight - size.width() - 8 * s, 56 * s},
                              {Globals::safeLeft + 8 * s, 56 * s},
                              {(W - size.width()) / 2, H - size.height() - 8 * s}};
-    QList<Control> controls;
-    Stage* stage = Stage::current();
-    if (stage)
-        for (const Node* n : stage->appLayer()->children())
-            if (n != this) controlsIn(n, controls);
+    const QList<Control> controls = sceneControls();
     QPointF best = spots[0];
     double least = -1;
     for (const QPointF& spot : spots) {

@@ -47,6 +47,12 @@ public:
     // with controls along the bottom edge keeps them left of it.
     static qreal cornerButtonReach();
 
+    // A screen rectangle that takes touches, and how much covering it costs.
+    struct Control {
+        QRectF area;
+        double weight;
+    };
+
 private:
     void build();
     void linkChanged(bool up);
@@ -55,8 +61,14 @@ private:
     void updateTicking(bool heard = false);
     // The shown robot rolls, or work waits on the clock.
     bool robotMayChange() const;
-    // Where the panel first opens: the place of `size` that covers least of the scene's controls.
+    // Where the panel opens: the place nearest the middle below the title where it covers no
+    // control of the scene (nor the corner button), and the share of the usual picture height
+    // it may keep there; with no such place, the usual panel where it covers least.
+    std::pair<qreal, QPointF> freeSpot() const;
     QPointF firstSpot(QSizeF size) const;
+    QList<Control> sceneControls() const;
+    // The corner button goes to the bottom right, or the first free corner if a control is there.
+    void placeCornerButton();
     // The connected virtual robot, or null with a real robot (or none).
     VirtualRobot* connectedRobot() const;
 

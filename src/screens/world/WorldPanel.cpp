@@ -26,7 +26,8 @@ namespace {
 const QColor kNavy(0x22, 0x33, 0x5c);
 const QColor kSecondary(0x4a, 0x5a, 0x78);
 const QColor kDeepBlue(0x17, 0x66, 0xc4);
-constexpr qreal kTabStep = 78;  // design units from one tab to the next
+constexpr qreal kTabStep = 72;  // design units from one tab to the next
+constexpr qreal kTabW = 68, kTabH = 26, kTabX = 6;
 
 // The caption of a mode the robot runs by itself, as its remote button reads.
 QString modeCaption(const QString& mode) {
@@ -39,33 +40,67 @@ QString modeCaption(const QString& mode) {
 }
 }  // namespace
 
-WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) {
+namespace {
+struct Metrics {
+    qreal w, h, titleH, pad, rowH, toolStep, contentW, contentH;
+};
+
+Metrics metricsFor(qreal contentShare) {
     const qreal s = Globals::scale;
-    w_ = std::round(std::max(Globals::ScreenWidth * 0.36, 220 * s));
-    titleH_ = 34 * s;
-    const qreal pad = 8 * s, rowH = 30 * s;
-    const qreal contentW = w_ - 2 * pad, contentH = std::round(contentW * 0.62);
-    h_ = titleH_ + pad + contentH + 4 * s + rowH + pad;
+    Metrics m{};
+    m.titleH = std::max(34 * s, Node::kFingerSize);
+    // Never narrower than the two tabs and the close button need, with a little bar between.
+    const qreal least = kTabX * s + kTabStep * s + kTabW * s + m.titleH + 4 * s;
+    m.w = std::round(std::max(std::max(Globals::ScreenWidth * 0.36, 220 * s) * std::clamp(contentShare, 0.1, 1.0), least));
+    // The title bar and the row of tools are at least a finger high, so that each tab and tool
+    // answers to a finger-sized square and the bar keeps room to be dragged by.
+    m.titleH = std::max(34 * s, Node::kFingerSize);
+    m.pad = 8 * s;
+    m.rowH = std::max(30 * s, Node::kFingerSize + 6);
+    m.toolStep = std::max(34 * s, Node::kFingerSize + 4);
+    m.contentW = m.w - 2 * m.pad;
+    m.contentH = std::round(m.contentW * 0.62);
+    m.h = m.titleH + m.pad + m.contentH + 4 * s + m.rowH + m.pad;
+    return m;
+}
+}  // namespace
+
+QSizeF WorldPanel::sizeFor(qreal contentShare) {
+    const Metrics m = metricsFor(contentShare);
+    return {m.w, m.h};
+}
+
+WorldPanel::WorldPanel(MessageLog* log, Node* parent, qreal contentShare) : Node(parent), log_(log) {
+    const qreal s = Globals::scale;
+    const Metrics m = metricsFor(contentShare);
+    w_ = m.w;
+    h_ = m.h;
+    share_ = contentShare;
+    titleH_ = m.titleH;
+    const qreal pad = m.pad, rowH = m.rowH, toolStep = m.toolStep, contentW = m.contentW, contentH = m.contentH;
 
     back_ = Globals::getS9_noScale("UI", "PanelBackground");
     back_->setSize(w_, h_);
     addChild(back_);
     title_ = Globals::getS9_noScale("UI", "PanelTitleBar");
     title_->setSize(w_, titleH_);
-    title_->addEventListener(Touch::EVENT, [this](Event& e) { onTitleTouch(e); });
     addChild(title_);
+    // The panel itself is dragged by its bar: the listener sits on the panel, so that the tabs
+    // and the close button on the bar may take touches beside their art.
+    addEventListener(Touch::EVENT, [this](Event& e) { onTitleTouch(e); });
 
     worldTab_ = makeTab(Translator::map("World"));
     logTab_ = makeTab(Translator::map("Log"));
     // showRobot() puts the log tab beside the world tab, or in its place.
-    worldTab_->setXY(10 * s, 6 * s);
-    logTab_->setY(6 * s);
+    const qreal tabY = (titleH_ - worldTab_->height()) / 2;
+    worldTab_->setXY(kTabX * s, tabY);
+    logTab_->setY(tabY);
     worldTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::World); });
     logTab_->addEventListener(Button::TRIGGERED, [this](Event&) { setTab(Tab::Log); });
 
     close_ = Globals::getButton("UI", "CloseButton");
     close_->setScaleXY(0.6 * s);
-    close_->setXY(w_ - 32 * s, 3 * s);
+    close_->setXY(w_ - titleH_ / 2 - close_->width() / 2, (titleH_ - close_->height()) / 2);
     close_->addEventListener(Button::TRIGGERED, [this](Event&) {
         if (closed_) closed_();
     });
@@ -95,9 +130,9 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
         tick();
     });
     TextFormat info{QString(), 11 * s, kNavy, true, Qt::AlignLeft | Qt::AlignVCenter};
-    distanceText_ = new TextField(contentW * 0.55, rowH, QString(), info, worldRow_);
+    distanceText_ = new TextField(contentW * 0.55 - (toolStep - 36 * s), rowH, QString(), info, worldRow_);
     distanceText_->setWordWrap(false);
-    distanceText_->setX(36 * s);
+    distanceText_->setX(toolStep);
     info.align = Qt::AlignRight | Qt::AlignVCenter;
     info.color = QColor(0x6b, 0x4f, 0xd1);
     modeText_ = new TextField(contentW * 0.45 - 40 * s, rowH, QString(), info, worldRow_);
@@ -108,14 +143,18 @@ WorldPanel::WorldPanel(MessageLog* log, Node* parent) : Node(parent), log_(log) 
     logRow_->setXY(pad, rowY);
     pause_ = makeTool("WorldPauseBtn", 0, 0, logRow_);
     pause_->addEventListener(Button::TRIGGERED, [this](Event&) { logView_->setPaused(!logView_->paused()); });
-    export_ = makeTool("WorldExportBtn", 34 * s, 0, logRow_);
+    export_ = makeTool("WorldExportBtn", toolStep, 0, logRow_);
     export_->addEventListener(Button::TRIGGERED, [this](Event&) { exportLog(); });
     info.align = Qt::AlignRight | Qt::AlignVCenter;
     info.color = kSecondary;
     info.bold = false;
-    logStatus_ = new TextField(contentW - 72 * s, rowH, QString(), info, logRow_);
+    logStatus_ = new TextField(contentW - 2 * toolStep - 4 * s, rowH, QString(), info, logRow_);
     logStatus_->setWordWrap(false);
-    logStatus_->setX(72 * s);
+    logStatus_->setX(2 * toolStep + 4 * s);
+    for (Button* tool : {reset_, pause_, export_}) {
+        const QRectF b = tool->bounds();
+        tool->setY(tool->y() + (rowH - b.height()) / 2 - b.top());
+    }
 
     showRobot(nullptr);
     for (const QString& name : {EventNames::blueTConnected, EventNames::bleDisconnect})
@@ -130,7 +169,7 @@ WorldPanel::~WorldPanel() {
 
 Button* WorldPanel::makeTab(const QString& text) {
     const qreal s = Globals::scale;
-    const qreal tw = 72 * s, th = 22 * s;
+    const qreal tw = kTabW * s, th = kTabH * s;
     auto* up = new Quad(tw, th, QColor(255, 255, 255, 46));
     up->setCornerRadius(th / 2);
     auto* selected = new Quad(tw, th, Qt::white);
@@ -235,7 +274,7 @@ void WorldPanel::moveTo(QPointF p) {
 
 void WorldPanel::onTitleTouch(Event& e) {
     const Touch* t = Touch::of(e);
-    if (!t) return;
+    if (!t || t->target != title_) return;
     if (t->phase == TouchPhase::Began) grabbed_ = t->global - pos();
     else if (t->phase == TouchPhase::Moved) moveTo(t->global - grabbed_);
 }

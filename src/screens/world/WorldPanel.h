@@ -29,7 +29,11 @@ class WorldPanel final : public Node {
 public:
     enum class Tab { World, Log };
 
-    explicit WorldPanel(MessageLog* log, Node* parent = nullptr);
+    // `contentShare` (0..1] of the usual width (the picture keeps its shape): a scene short of
+    // room gets a smaller panel.
+    explicit WorldPanel(MessageLog* log, Node* parent = nullptr, qreal contentShare = 1);
+    // The panel's size on this screen for that share.
+    static QSizeF sizeFor(qreal contentShare = 1);
     ~WorldPanel() override;
 
     // Shows `robot`'s world, or only the log when there is none (a real robot).
@@ -48,6 +52,7 @@ public:
     void exportLog();
 
     qreal panelWidth() const { return w_; }
+    qreal contentShare() const { return share_; }
     qreal panelHeight() const { return h_; }
     // Keeps the title bar on the screen.
     void moveTo(QPointF topLeft);
@@ -74,7 +79,7 @@ private:
 
     MessageLog* log_;
     Tab tab_ = Tab::World;
-    qreal w_ = 0, h_ = 0, titleH_ = 0;
+    qreal w_ = 0, h_ = 0, titleH_ = 0, share_ = 1;
     Scale9Image* back_ = nullptr;
     Scale9Image* title_ = nullptr;
     Button* worldTab_ = nullptr;

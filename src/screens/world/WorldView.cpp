@@ -87,6 +87,8 @@ void WorldView::followRobot() {
     centre_ = QPointF(clampAxis(robot_->state().x(), span_), clampAxis(robot_->state().y(), spanY));
 }
 
+double WorldView::robotUnitsPerCm() const { return std::max(unitsPerCm(), robotLeastUnits / RobotPainter::artCm); }
+
 void WorldView::setWide(bool on) {
     const double span = on ? wideSpanCm : closeSpanCm;
     if (span == span_) return;
@@ -189,7 +191,6 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->drawImage(boundingRect(), floor_, source);
     }
     const RobotState& s = robot_->state();
-    const double k = unitsPerCm();
     const double h = s.heading() * M_PI / 180;
     const QPointF dir(std::cos(h), std::sin(h));
     const QPointF sensor = QPointF(s.x(), s.y()) + dir * World::sensorAhead;
@@ -205,7 +206,7 @@ void WorldView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
     painter->translate(localOf(QPointF(s.x(), s.y())));
     painter->rotate(90 - s.heading());
-    painter->scale(k, k);
+    painter->scale(robotUnitsPerCm(), robotUnitsPerCm());
     if (!bodyPixels_) bodyPixels_ = body_.pixels();
     RobotPainter::draw(*painter, robot_->model(), s, body_);
     painter->restore();
@@ -241,7 +242,8 @@ void WorldView::onTouch(Event& e) {
     RobotState& s = robot_->state();
     if (t->phase == TouchPhase::Began) {
         const QPointF at(s.x(), s.y());
-        dragging_ = std::hypot(finger.x() - at.x(), finger.y() - at.y()) <= grabCm;
+        const double reachCm = std::max(grabCm, grabLeastUnits / unitsPerCm());
+        dragging_ = std::hypot(finger.x() - at.x(), finger.y() - at.y()) <= reachCm;
         grab_ = at - finger;
         tapFrom_ = mapFromScene(t->global);
         return;

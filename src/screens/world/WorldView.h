@@ -29,6 +29,10 @@ public:
     static constexpr double wideSpanCm = 240;
     // A finger this close to the robot's centre (cm) takes hold of it.
     static constexpr double grabCm = 11;
+    // However wide the view, the robot is drawn at least this many stage units across, and a
+    // finger this close to its centre (stage units) takes hold of it.
+    static constexpr double robotLeastUnits = 30;
+    static constexpr double grabLeastUnits = 22;
 
     WorldView(qreal width, qreal height, Node* parent = nullptr);
 
@@ -48,6 +52,8 @@ public:
     QPointF localOf(QPointF worldCm) const;
     QPointF worldAt(QPointF local) const;
     double unitsPerCm() const { return w_ / span_; }
+    // The scale the robot is drawn at: the world's, or larger where that would be too small.
+    double robotUnitsPerCm() const;
     bool wide() const { return span_ == wideSpanCm; }
     void setWide(bool on);
 
