@@ -50,7 +50,8 @@ for deb in "${debs[@]}"; do
   key=$name
   [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ] && key=$name:$arch
   { dpkg-deb -f "$deb" | awk '{ print } /^Package:/ { print "Status: install ok installed" }'; echo; } >>"$admin/status"
-  dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n "s|^\./\(.\)|$root/\1|p" | sed 's|/$||' >"$admin/info/$key.list"
+  dpkg-deb --fsys-tarfile "$deb" | tar -t |
+    ROOT=$root awk 'sub(/^\.\//, "") && $0 != "" { sub(/\/$/, ""); print ENVIRON["ROOT"] "/" $0 }' >"$admin/info/$key.list"
   rm -rf "$state/control"/*
   dpkg-deb -e "$deb" "$state/control"
   for f in shlibs symbols; do
