@@ -1,6 +1,12 @@
 # Builds the install folder next to the programs: the asset sheets at both scales from the one
 # source of vector art, the splash and the catalogues. The face is the system's (fonts-noto-cjk).
 
+# The asset tools are programs of this build: in a cross build they run under the emulator.
+set(BRIVEL_RUN_BUILT)
+if(CMAKE_CROSSCOMPILING)
+  set(BRIVEL_RUN_BUILT ${CMAKE_CROSSCOMPILING_EMULATOR})
+endif()
+
 add_executable(sheetgen tools/sheetgen/main.cpp tools/sheetgen/SheetCompiler.cpp
   src/display/assets/RawTexture.cpp src/base/RuntimeFolder.cpp)
 target_include_directories(sheetgen PRIVATE src)
@@ -14,7 +20,7 @@ set(SHEET_STAMP ${CMAKE_BINARY_DIR}/sheet.stamp)
 add_custom_command(
   OUTPUT ${SHEET_STAMP}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-          $<TARGET_FILE:sheetgen> ${CMAKE_SOURCE_DIR}/assets/ui ${BRIVEL_ASSET_DIR}/images
+          ${BRIVEL_RUN_BUILT} $<TARGET_FILE:sheetgen> ${CMAKE_SOURCE_DIR}/assets/ui ${BRIVEL_ASSET_DIR}/images
   COMMAND ${CMAKE_COMMAND} -E touch ${SHEET_STAMP}
   DEPENDS sheetgen ${BRIVEL_ART} ${BRIVEL_SYMBOLS}
   COMMENT "Building the UI asset sheets at scales 1 and 2"

@@ -45,7 +45,7 @@ set(ICON_STAMP ${PACKAGING_OUT}/icons.stamp)
 add_custom_command(
   OUTPUT ${ICON_STAMP}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${ICON_THEME}
-  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:iconrender> ${ICON_SVG} ${ICON_THEME} ${ICON_SIZES}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${BRIVEL_RUN_BUILT} $<TARGET_FILE:iconrender> ${ICON_SVG} ${ICON_THEME} ${ICON_SIZES}
   COMMAND ${CMAKE_COMMAND} -E touch ${ICON_STAMP}
   DEPENDS iconrender ${ICON_SVG}
   COMMENT "Rendering the app icon at ${ICON_SIZES}"
@@ -123,4 +123,16 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-noto
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "bluez, qt6-virtualkeyboard-plugin, qml6-module-qtqml-workerscript, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qt-labs-folderlistmodel")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland, iio-sensor-proxy")
+if(CMAKE_CROSSCOMPILING)
+  # The package of a cross build carries the target's architecture, and dpkg-shlibdeps looks the
+  # libraries up in the folder the build linked against, through that folder's own package
+  # database, reading the programs with the target's objdump.
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${BRIVEL_DEBIAN_ARCH})
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+      ${CMAKE_SYSROOT}/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE} ${CMAKE_SYSROOT}/lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  set(CROSS_PACK_SETTINGS ${CMAKE_BINARY_DIR}/CrossPackSettings.cmake)
+  file(CONFIGURE OUTPUT ${CROSS_PACK_SETTINGS} CONTENT
+       "set(ENV{DPKG_ADMINDIR} \"@CMAKE_SYSROOT@/var/lib/dpkg\")\nset(ENV{DEB_HOST_ARCH} \"@BRIVEL_DEBIAN_ARCH@\")\n" @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CROSS_PACK_SETTINGS})
+endif()
 include(CPack)

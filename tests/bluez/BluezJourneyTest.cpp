@@ -4,6 +4,8 @@
 #include "BluezFixture.h"
 #include <QProcess>
 
+#include "TargetProgram.h"
+
 #include "screens/menus/CardCarousel.h"
 #include "menus/CardTouches.h"
 #include "screens/menus/FunMenu.h"
@@ -86,8 +88,7 @@ TEST_F(BluezTest, TheTarvikRemoteDrivesARobotOnTheRadio) {
 TEST_F(BluezTest, TheAppStartedForTheRadioFindsTheAdapter) {
     const int before = mock.callsReceived();
     QProcess tool;
-    tool.setProgram(QStringLiteral(BRIVEL_BIN_DIR "/BrivelBleTool"));
-    tool.setArguments({"--real-ble", "--quit-after-start"});
+    TargetProgram::prepare(tool, QStringLiteral(BRIVEL_BIN_DIR "/BrivelBleTool"), {"--real-ble", "--quit-after-start"});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("HOME", storage_->path());

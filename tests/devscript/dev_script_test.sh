@@ -3,10 +3,10 @@
 # few real tools the script needs: no network, nothing installed, no root asked for, whoever runs
 # the test. The stand-ins say which packages are missing, whether sudo exists and lets the user
 # in, and write down every call that would change the machine.
-# Three parts, run as tests side by side: "setup" (root, sudo and missing packages for
-# ./dev test), "display" (./dev run under an Xvfb of its own or on the display it is given) and
-# "fuzz" (./dev fuzz and the seeds of each target).
-#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display|fuzz
+# Four parts, run as tests side by side: "setup" (root, sudo and missing packages for
+# ./dev test), "display" (./dev run under an Xvfb of its own or on the display it is given),
+# "fuzz" (./dev fuzz and the seeds of each target) and "arch" (the arm64 builds of --arch).
+#   dev_script_test.sh DEV_SCRIPT APP_BINARY setup|display|fuzz|arch
 set -uo pipefail
 dev_script=$1 app=$(cd "$(dirname "$2")" && pwd)/$(basename "$2") part=$3
 
@@ -211,6 +211,43 @@ exit $(cat "'"$scratch"'/fuzz-rc")'
   [ "$rc" = 2 ] || fail "./dev fuzz no_such_target: exit code $rc"
   grep -qF "no fuzz target \"no_such_target\"" <<<"$out" || fail "./dev fuzz no_such_target said: $out"
   grep -qF "fuzz_${targets[0]}" <<<"$out" || fail "./dev fuzz no_such_target did not list the targets: $out"
+fi
+
+# --arch arm64: test and package build in folders of their own with the cross toolchain, on the
+# folder of arm64 libraries, and never in the amd64 build; the cross compiler is installed like
+# any other package; any other architecture or command is refused before anything is done.
+# name | uid | sudo | missing packages | arguments | exit code | said (;-separated) | calls made | calls never made
+arch_cases=(
+  "arm64 for run|0|allow||run --arch arm64|2|--arch goes with test and package only||apt-get;cmake;sysroot"
+  "an architecture with no build|0|allow||test --arch riscv64|2|no build for the architecture \"riscv64\"||apt-get;cmake;ctest"
+  "--arch with no architecture|0|allow||package --arch|2|no build for the architecture||apt-get;cmake"
+  "the arm64 package for a user without sudo, no cross compiler|1000|none|crossbuild-essential-arm64|package --arch arm64|77|missing Debian packages: crossbuild-essential-arm64;then run ./dev package --arch arm64 again||apt-get;sysroot;build_package"
+  "the arm64 package, no cross compiler|0|allow|crossbuild-essential-arm64|package --arch=arm64|0|installing 1 Debian package: crossbuild-essential-arm64;gathering the arm64 libraries;brivel-ble-tool_9_arm64.deb|apt-get install -y -q crossbuild-essential-arm64;sysroot $scratch/src/build-arm64/sysroot arm64 libc6-dev;build_package $scratch/src $scratch/src/build-arm64-package 1 -DCMAKE_TOOLCHAIN_FILE=$scratch/src/cmake/Arm64Toolchain.cmake -DBRIVEL_SYSROOT=$scratch/src/build-arm64/sysroot|cmake -S;cmake --build"
+  "the arm64 suite|1000|none||test --arch arm64|0|running the tests under qemu|sysroot $scratch/src/build-arm64/sysroot arm64;cmake -S . -B build-arm64 -G Ninja;-DCMAKE_TOOLCHAIN_FILE=$scratch/src/cmake/Arm64Toolchain.cmake;-DBRIVEL_PACKAGE_WORK=$scratch/src/build-arm64-package;cmake --build build-arm64 --target package_deb;ctest --test-dir build-arm64|apt-get;-B build ;--build build ;--test-dir build "
+)
+if [ "$part" = arch ]; then
+  mkdir -p "$scratch/src/tools/cross" "$scratch/src/tests/package"
+  stand_in "$scratch/src/tools/cross" make_sysroot.sh 'echo "sysroot $*" >>"$CALLS"'
+  stand_in "$scratch/src/tests/package" build_package.sh 'echo "build_package $*" >>"$CALLS"
+mkdir -p "$2/build" && : >"$2/build/brivel-ble-tool_9_arm64.deb"'
+  for row in "${arch_cases[@]}"; do
+    IFS='|' read -r name uid sudo missing args want_rc said made never <<<"$row"
+    read -r -a argv <<<"$args"
+    rm -rf "$scratch/src/build-arm64" "$scratch/src/build-arm64-package"
+    out=$(run_dev "$uid" "$sudo" "$missing" "${argv[@]}" 2>&1)
+    rc=$?
+    before=$failures
+    [ "$rc" = "$want_rc" ] || fail "$name: exit code $rc, wanted $want_rc"
+    IFS=';' read -r -a items <<<"$said"
+    for s in "${items[@]}"; do grep -qF -- "$s" <<<"$out" || fail "$name: did not say \"$s\""; done
+    IFS=';' read -r -a items <<<"$made"
+    for c in "${items[@]}"; do grep -qF -- "$c" "$calls" || fail "$name: no call \"$c\""; done
+    IFS=';' read -r -a items <<<"$never"
+    for c in "${items[@]}"; do grep -qF -- "$c" "$calls" && fail "$name: called \"$c\""; done
+    if [ "$failures" -ne "$before" ]; then
+      printf '  it said:\n%s\n  its calls:\n%s\n' "$out" "$(cat "$calls")"
+    fi
+  done
 fi
 
 [ "$failures" -eq 0 ] && echo "all ./dev checks of the $part part passed"

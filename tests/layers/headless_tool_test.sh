@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # brivel-project works on project text, runs blocks and speaks to virtual robots: it must not
 # need a display, so no Qt GUI, Widgets, Svg or Sensors library may be among its libraries.
+#   headless_tool_test.sh TOOL [LISTER...]   (LISTER: what lists a program's libraries, ldd unless told)
 set -euo pipefail
 tool=$1
-libs=$(ldd "$tool")
-echo "$libs" | grep -q 'libQt6Core' || { echo "FAIL: ldd shows no Qt Core: $libs" >&2; exit 1; }
+shift
+lister=("$@")
+[ ${#lister[@]} -gt 0 ] || lister=(ldd)
+libs=$("${lister[@]}" "$tool")
+echo "$libs" | grep -q 'libQt6Core' || { echo "FAIL: ${lister[0]} shows no Qt Core: $libs" >&2; exit 1; }
 if gui=$(echo "$libs" | grep -E 'libQt6(Gui|Widgets|Svg|Sensors|OpenGL)'); then
   echo "FAIL: brivel-project links display libraries:" >&2
   echo "$gui" >&2

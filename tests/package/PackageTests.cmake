@@ -42,7 +42,20 @@ if(BRIVEL_SANITIZE OR BRIVEL_FUZZ)
   # The package is a plain Release build whatever this build is: the default build checks it.
   add_custom_target(package_deb COMMAND ${CMAKE_COMMAND} -E echo "the default build packs and checks the package")
 elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_FILE_VALIDATE)
-  set(PACKAGE_WORK ${CMAKE_BINARY_DIR}/package-check)
+  set(BRIVEL_PACKAGE_WORK ${CMAKE_BINARY_DIR}/package-check CACHE PATH
+      "The folder of the Release build the package tests look at (shared with ./dev package for arm64)")
+  set(PACKAGE_WORK ${BRIVEL_PACKAGE_WORK})
+  # A cross build's package is a cross build too, on the same folder of libraries; its programs
+  # start under the emulator.
+  set(package_options)
+  set(package_emulator)
+  if(CMAKE_CROSSCOMPILING)
+    set(package_options -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DBRIVEL_SYSROOT=${BRIVEL_SYSROOT})
+    if(CMAKE_CXX_COMPILER_LAUNCHER)
+      list(APPEND package_options -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER})
+    endif()
+    set(package_emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
   # The Release folder stays, so a later build only rebuilds what changed and packs again only then.
   include(ProcessorCount)
   ProcessorCount(PACKAGE_JOBS)
@@ -50,10 +63,10 @@ elseif(LINTIAN AND DPKG_SHLIBDEPS AND FILE_COMMAND AND APPSTREAMCLI AND DESKTOP_
     set(PACKAGE_JOBS 2)
   endif()
   add_custom_target(package_deb
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package.sh ${CMAKE_SOURCE_DIR} ${PACKAGE_WORK} ${PACKAGE_JOBS}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/build_package.sh ${CMAKE_SOURCE_DIR} ${PACKAGE_WORK} ${PACKAGE_JOBS} ${package_options}
     USES_TERMINAL VERBATIM)
   foreach(part contents start dpkg lintian icons)
-    add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part})
+    add_test(NAME package_${part} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_check.sh ${PACKAGE_WORK} ${part} ${package_emulator})
     # With the PATH a normal user logs in with on Debian, which has no sbin folder, whoever runs
     # the suite.
     set_tests_properties(package_${part} PROPERTIES LABELS package

@@ -3,11 +3,14 @@
 # test build, and lints it, so the package checks of the suite only look at the result. The
 # package is packed again only when the Release build changed something, or none is there.
 # lintian's report is kept beside the package; an error in it fails the build.
-#   build_package.sh <source-dir> <work-dir> <jobs>   (BRIVEL_JOBS, where set, caps the jobs)
+#   build_package.sh <source-dir> <work-dir> <jobs> [cmake options...]   (BRIVEL_JOBS, where set,
+#   caps the jobs; the options go to the first configure, a cross build's toolchain for example)
 set -euo pipefail
 src=$1
 work=$2
 jobs=${BRIVEL_JOBS:-$3}
+shift 3
+options=("$@")
 build=$work/build
 mkdir -p "$work"
 
@@ -18,7 +21,7 @@ fail() {
 
 if [ ! -f "$build/build.ninja" ]; then
   echo "package: configuring the Release build in $build"
-  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIVEL_PACKAGE=ON >/dev/null
+  cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIVEL_PACKAGE=ON "${options[@]}" >/dev/null
 fi
 # Ninja's progress lines go to the log; one line for each tenth of the steps shows here, so the
 # minutes of a first build never look like a hang.
@@ -40,7 +43,9 @@ echo "package: building in $build with $jobs jobs"
 : >"$work/build.log"
 cmake --build "$build" --parallel "$jobs" 2>&1 | progress || { tail -n 40 "$work/build.log"; fail "the Release build failed"; }
 debs=("$build"/brivel-ble-tool_*.deb)
-if [ -f "${debs[0]}" ] && [ -f "$work/lintian.txt" ] && grep -q "^ninja: no work to do" "$work/build.log"; then
+# A package lintian found errors in is packed and linted again.
+if [ -f "${debs[0]}" ] && [ -f "$work/lintian.txt" ] && ! grep -q "^E: " "$work/lintian.txt" &&
+   grep -q "^ninja: no work to do" "$work/build.log"; then
   echo "package: $(basename "${debs[0]}") is up to date"
   exit 0
 fi

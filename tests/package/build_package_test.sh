@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # build_package.sh against stand-ins for cmake, cpack and lintian: the minutes of the Release
 # build show as progress lines, a failed build shows the end of its log, a build with nothing to
-# do packs nothing again, and lintian's temporary files stay inside the work folder and go.
+# do packs nothing again unless lintian found errors in the package, the options after the jobs
+# reach the first configure, and lintian's temporary files stay inside the work folder and go.
 #   build_package_test.sh BUILD_PACKAGE_SCRIPT
 set -uo pipefail
 script=$1
@@ -34,18 +35,27 @@ esac'
 ln -s "$(command -v seq)" "$bin/seq"
 stand_in cpack 'echo "cpack $*" >>"$CALLS"; echo fake >brivel-ble-tool_0.1.10_amd64.deb'
 # Leaves a file in its temporary folder, as lintian's database of ELF files does.
-stand_in lintian 'echo "lintian TMPDIR=$TMPDIR" >>"$CALLS"; : >"$TMPDIR/mldbm-elf-test"; echo "N: no complaints"'
+# FAKE_LINT=error: it finds an error in the package.
+stand_in lintian 'echo "lintian TMPDIR=$TMPDIR" >>"$CALLS"; : >"$TMPDIR/mldbm-elf-test"
+[ "$FAKE_LINT" = error ] && { echo "E: brivel-ble-tool: missing-dependency-on-libc"; exit 2; }
+echo "N: no complaints"'
+lint=
 
-run() { # run BUILD: the script's output in $out, its exit code in $rc
+run() { # run BUILD [cmake options...]: the script's output in $out, its exit code in $rc
   : >"$calls"
-  out=$(env -i PATH="$bin" TMPDIR="$scratch/tmp" CALLS="$calls" FAKE_BUILD="$1" BRIVEL_JOBS=1 \
-        bash "$script" "$scratch/src" "$work" 1 2>&1)
+  local build=$1
+  shift
+  out=$(env -i PATH="$bin" TMPDIR="$scratch/tmp" CALLS="$calls" FAKE_BUILD="$build" FAKE_LINT="$lint" BRIVEL_JOBS=1 \
+        bash "$script" "$scratch/src" "$work" 1 "$@" 2>&1)
   rc=$?
 }
 
-# The first build: progress in tenths, the whole ninja output in the log, packed and linted.
-run steps
+# The first build: configured with the options given, progress in tenths, the whole ninja output
+# in the log, packed and linted.
+run steps -DCMAKE_TOOLCHAIN_FILE=/cross.cmake "-DBRIVEL_SYSROOT=/a folder"
 [ "$rc" = 0 ] || fail "a build: exit code $rc: $out"
+grep -qE "^cmake -S .* -DCMAKE_TOOLCHAIN_FILE=/cross.cmake -DBRIVEL_SYSROOT=/a folder$" "$calls" ||
+  fail "the configure did not get the options: $(grep '^cmake -S' "$calls")"
 for said in "package: built 1 of 40 steps" "package: built 20 of 40 steps" "package: built 40 of 40 steps" \
             "package: packing" "package: lintian" "package: brivel-ble-tool_0.1.10_amd64.deb"; do
   grep -qF -- "$said" <<<"$out" || fail "a build did not say \"$said\": $out"
@@ -64,6 +74,16 @@ run none
 [ "$rc" = 0 ] || fail "a build with nothing to do: exit code $rc: $out"
 grep -qF "is up to date" <<<"$out" || fail "a build with nothing to do said: $out"
 grep -qE "^(cpack|lintian)" "$calls" && fail "a build with nothing to do packed again: $(cat "$calls")"
+
+# A package lintian finds an error in fails, and is packed and linted again though nothing changed.
+lint=error
+run steps
+[ "$rc" = 1 ] || fail "a package with a lintian error: exit code $rc: $out"
+grep -qF "FAIL: lintian reports errors" <<<"$out" || fail "a package with a lintian error said: $out"
+lint=
+run none
+[ "$rc" = 0 ] || fail "a package linted again: exit code $rc: $out"
+grep -q "^cpack" "$calls" && grep -q "^lintian" "$calls" || fail "a package with a lintian error was not packed again: $(cat "$calls")"
 
 # A failed build: its progress up to there, the end of its log, no package.
 run fail

@@ -9,10 +9,13 @@
 #   dpkg      installed and purged again in a scratch dpkg root, it leaves nothing behind
 #   lintian   lintian's report on the package, which holds no error
 #   icons     the package build's icon renderer, run without a session runtime folder
-#   install_check.sh <work-dir> <part>
+#   install_check.sh <work-dir> <part> [emulator...]
+# A package of another architecture gets the emulator that starts its programs on this machine.
 set -euo pipefail
 work=$1
 part=$2
+shift 2
+emulator=("$@")
 
 fail() {
   echo "FAIL: $*" >&2
@@ -44,6 +47,13 @@ contents() {
   for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6bluetooth6 libqt6sql6-sqlite qt6-qpa-plugins fonts-noto-cjk; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
   done
+  # The programs are built for the architecture the package names.
+  arch=$(dpkg-deb -f "$deb" Architecture)
+  case $arch in
+    amd64) machine="x86-64" ;;
+    arm64) machine="ARM aarch64" ;;
+    *) fail "a package for $arch, which no build makes" ;;
+  esac
   # No maintainer scripts: removing the package leaves nothing behind.
   control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's,^\./,,' | grep -v '^$' | sort | tr '\n' ' ')
   [ "$control" = "control md5sums " ] || fail "unexpected control files: $control"
@@ -51,6 +61,9 @@ contents() {
   # --- unpack and look at the files -------------------------------------------------------------
   unpack
   file -b "$app" | grep -q ", stripped" || fail "the program is not stripped: $(file -b "$app")"
+  for program in "$app" "$root/usr/bin/brivel-project"; do
+    file -b "$program" | grep -qF ", $machine," || fail "$(basename "$program") is not built for $arch: $(file -b "$program")"
+  done
   for f in brivel-ble-tool/assets/settings.xml brivel-ble-tool/assets/locale/lang_list.txt \
            brivel-ble-tool/assets/locale/de.po \
            applications/com.brivel_robotics.BleTool.desktop metainfo/com.brivel_robotics.BleTool.metainfo.xml \
@@ -85,12 +98,15 @@ start() {
   # As the menu starts it: the entry's command, looked up on a PATH that holds the unpacked bin.
   command=$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$entry")
   [ "$command" = "brivel-ble-tool" ] || fail "the entry runs '$command'"
+  # The emulator finds no program by name: it gets the one the PATH names.
+  run=("$command")
+  [ ${#emulator[@]} -eq 0 ] || run=("${emulator[@]}" "$(PATH="$root/usr/bin" command -v "$command")")
   mkdir -p "$home" "$scratch/runtime"
   chmod 700 "$scratch/runtime"
   find "$root" -printf '%P %s %T@\n' | sort >"$scratch/root-before.txt"
   status=0
   (cd "$home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
-     LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen timeout 600 "$command" --quit-after-start --virtual-robot \
+     LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen timeout 600 "${run[@]}" --quit-after-start --virtual-robot \
      >"$scratch/stdout.txt" 2>"$scratch/stderr.txt") || status=$?
   show() { echo "--- stdout"; cat "$scratch/stdout.txt"; echo "--- stderr"; cat "$scratch/stderr.txt"; }
   [ $status -eq 0 ] || { show; fail "the program exited with $status"; }
@@ -118,6 +134,8 @@ dpkg_root() {
   # dpkg looks for ldconfig and start-stop-daemon on the PATH before it does anything, and a
   # normal user's PATH has no sbin folder.
   dpkg=(env PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$sysroot" --force-not-root --log=/dev/null)
+  # A package of another architecture than this machine's installs only when told.
+  [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || dpkg+=(--force-architecture)
   # The scratch root holds none of the libraries, so the dependencies cannot be met there.
   "${dpkg[@]}" --force-depends -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
   [ -x "$sysroot/usr/bin/brivel-ble-tool" ] || fail "dpkg -i installed no program"
@@ -135,7 +153,7 @@ icons() {
   [ -x "$renderer" ] || fail "no icon renderer at $renderer"
   mkdir -p "$scratch/tmp"
   status=0
-  env -u XDG_RUNTIME_DIR TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen "$renderer" \
+  env -u XDG_RUNTIME_DIR TMPDIR="$scratch/tmp" QT_QPA_PLATFORM=offscreen "${emulator[@]}" "$renderer" \
     "$share/icons/hicolor/scalable/apps/com.brivel_robotics.BleTool.svg" "$scratch/theme" 16 48 \
     >"$scratch/stdout.txt" 2>"$scratch/stderr.txt" || status=$?
   [ $status -eq 0 ] || fail "the icon renderer exited with $status: $(cat "$scratch/stderr.txt")"

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "TargetProgram.h"
 #include "text/JsonUtil.h"
 
 // What one run of the tool gave.
@@ -45,7 +46,8 @@ protected:
         if (withStore) args << "--store" << dir.filePath("Model.db");
         QProcess p;
         p.setWorkingDirectory(dir.path());
-        p.start(QStringLiteral(BRIVEL_BIN_DIR "/brivel-project"), args);
+        TargetProgram::prepare(p, QStringLiteral(BRIVEL_BIN_DIR "/brivel-project"), args);
+        p.start();
         EXPECT_TRUE(p.waitForFinished(60000));
         return ToolResult{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "StoreFixture.h"
+#include "TargetProgram.h"
 
 namespace {
 const char* const kChildFile = "BRIVEL_STORE_CRASH_FILE";
@@ -56,7 +57,8 @@ TEST(StoreProcessTest, AKilledSaveLeavesEveryEarlierProjectAndASoundFile) {
     env.insert("TMPDIR", dir.path());
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreChild.SavesUntilKilled"});
+    TargetProgram::prepare(child, QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreChild.SavesUntilKilled"});
+    child.start();
     ASSERT_TRUE(child.waitForStarted());
 
     int reported = 0;
@@ -96,7 +98,8 @@ TEST(StoreProcessTest, AStoreLeftOpenClosesWithTheApplicationWithoutAWarning) {
     env.insert(kChildFile, dir.filePath(DataManager::FILE_NAME));
     env.insert("BRIVEL_TEST_LOG", "1");
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreChild.LeavesTheStoreOpen"});
+    TargetProgram::prepare(child, QCoreApplication::applicationFilePath(), {"--gtest_filter=StoreChild.LeavesTheStoreOpen"});
+    child.start();
     ASSERT_TRUE(child.waitForFinished(60000));
     const QString errors = QString::fromUtf8(child.readAllStandardError());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
