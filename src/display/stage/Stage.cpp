@@ -2,6 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
@@ -26,6 +27,7 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
     popUps_ = new Node(root_);
     overlay_ = new Node(root_);
     touches_ = std::make_unique<TouchRouter>(root_);
+    touches_->setPressHook([this] { keys_.pointerUsed(); });
     g_current = this;
 }
 
@@ -65,6 +67,7 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->setViewportUpdateMode(QGraphicsView::BoundingRectViewportUpdate);
     view_->setBackgroundBrush(Qt::black);
     view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);  // for its keys
     fitView();
     return view_;
 }
@@ -77,8 +80,12 @@ void Stage::fitView() {
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
-    if (!view_ || watched != view_->viewport()) return false;
+    if (!view_) return false;
     const auto type = event->type();
+    if (watched == view_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
+        return keys_.keyEvent(static_cast<QKeyEvent*>(event));
+    if (watched == view_ && type == QEvent::FocusOut) keys_.focusLost();
+    if (watched != view_->viewport()) return false;
     const bool press = type == QEvent::MouseButtonPress;
     if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     auto* me = static_cast<QMouseEvent*>(event);

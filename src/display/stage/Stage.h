@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+#include "display/stage/KeyRouter.h"
 #include "display/stage/Node.h"
 #include "display/stage/TouchRouter.h"
 
@@ -36,6 +37,8 @@ public:
     Node* popUpLayer() const { return popUps_; }
     Node* overlayLayer() const { return overlay_; }
     TouchRouter& touches() { return *touches_; }
+    // The keys of the view's window, and word of every touch, for keyboard use.
+    KeyRouter& keys() { return keys_; }
 
     // A window onto the stage that feeds pointer input to the touch router.
     QGraphicsView* createView(QWidget* parent = nullptr);
@@ -59,6 +62,7 @@ private:
     Node* popUps_;
     Node* overlay_;
     std::unique_ptr<TouchRouter> touches_;
+    KeyRouter keys_;
     QGraphicsView* view_ = nullptr;
     // The button went down on a widget: Qt has the press, so it gets the rest of it.
     bool widgetPress_ = false;

@@ -26,6 +26,7 @@ void TouchRouter::send(TouchPhase phase, QPointF global) {
 
 void TouchRouter::press(QPointF global) {
     if (down_) release(last_);
+    if (pressHook_) pressHook_();
     down_ = true;
     target_ = hitTest(global);
     last_ = global;

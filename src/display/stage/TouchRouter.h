@@ -4,6 +4,7 @@
 // touches (with everything inside them) and points outside a clip.
 
 #include <QPointer>
+#include <functional>
 
 #include "display/stage/Node.h"
 #include "display/stage/Touch.h"
@@ -16,6 +17,8 @@ public:
     void move(QPointF global);
     void release(QPointF global);
     bool isDown() const { return down_; }
+    // Told at every touch that begins, before it is routed.
+    void setPressHook(std::function<void()> hook) { pressHook_ = std::move(hook); }
 
     Node* hitTest(QPointF global) const;
 
@@ -27,4 +30,5 @@ private:
     QPointer<Node> target_;
     QPointF last_;
     bool down_ = false;
+    std::function<void()> pressHook_;
 };

@@ -8,6 +8,7 @@
 #include "display/ui/Button.h"
 #include "base/AppSettings.h"
 #include "display/Globals.h"
+#include "display/focus/FocusScope.h"
 #include "display/Notify.h"
 #include "base/Preferences.h"
 #include "base/EventNames.h"
@@ -60,6 +61,7 @@ void FunMenu::init(qreal width, qreal height) {
     buildCarousel();
     addChild(new TitleBar(width, Globals::currentDevive));
     buildTopButtons();
+    buildFocus();
 
     addEventListener(EventNames::blueTConnected, [this](Event&) { connect_->gotoAndStop(1); });
     addEventListener(EventNames::bleDisconnect, [this](Event&) { connect_->gotoAndStop(0); });
@@ -84,6 +86,22 @@ void FunMenu::buildTopButtons() {
     connect_->addEventListener(Touch::EVENT, [this](Event& e) {
         if (TouchUtil::isClick(e)) onConnectTap();
     });
+}
+
+// Keys: back, the connect button, then the cards; Escape is back.
+void FunMenu::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->add(FocusTarget::button(back_, Translator::noop("Back")));
+    FocusTarget link;
+    link.node = connect_;
+    link.name = [] { return Translator::map(Globals::bleIsConnect ? Translator::noop("Disconnect") : Translator::noop("Connect")); };
+    link.press = [this] { onConnectTap(); };
+    scope->add(link);
+    for (const FocusTarget& card : carousel_->focusTargets(
+             [this](int i) { return Translator::map(lookOf(functions_.value(i)).label); }, 0))
+        scope->add(card);
+    scope->setInitial([this] { return carousel_->cardAt(carousel_->currentPage()); });
+    scope->setBack([this] { back_->trigger(); });
 }
 
 void FunMenu::buildCarousel() {

@@ -38,6 +38,7 @@ public:
 private:
     void buildTopButtons();
     void buildCarousel();
+    void buildFocus();
     void onConnectTap();
     static void showTarvikTip();
 

@@ -1,0 +1,43 @@
+// The focus ring of keyboard use on each kind of screen: the home screen's cards and its
+// language panel, the function menu, the message box, the remotes, DIY and the coding screen.
+#include <QKeyEvent>
+
+#include "app/Root.h"
+#include "display/Globals.h"
+#include "display/Notify.h"
+#include "tools/shots/ShotRunner.h"
+
+namespace {
+void keys(ShotContext& c, std::initializer_list<int> list) {
+    for (int k : list) {
+        c.app().key(k);
+        AppDriver::step();
+    }
+    AppDriver::stepSeconds(0.6);
+}
+
+void open(ShotContext& c, const QString& model, const QString& kind) {
+    Globals::currentDevive = model;
+    c.app().root()->showScene(kind, "left");
+    AppDriver::stepSeconds(0.8);
+    if (Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
+}
+
+RegisterShots menus("keys-menus", [](ShotContext& c) {
+    if (!c.start()) return;
+    AppDriver::stepSeconds(0.5);
+    keys(c, {Qt::Key_Right, Qt::Key_Right});
+    c.save("keys-home-card");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-home-help");
+    keys(c, {Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Down});
+    c.save("keys-home-language");
+    keys(c, {Qt::Key_Escape});
+    open(c, Globals::tarvik, "FunMenu");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-fun-connect");
+    Notify::getInstance().showNotify("Delete this page?", true, {}, true);
+    keys(c, {Qt::Key_Tab});
+    c.save("keys-notify");
+}, true);
+}  // namespace
