@@ -5,12 +5,26 @@
 #include "app/Root.h"
 #include "display/Globals.h"
 #include "display/Notify.h"
+#include "display/focus/FocusManager.h"
+#include "display/focus/FocusScope.h"
 #include "tools/shots/ShotRunner.h"
 
 namespace {
 void keys(ShotContext& c, std::initializer_list<int> list) {
     for (int k : list) {
         c.app().key(k);
+        AppDriver::step();
+    }
+    AppDriver::stepSeconds(0.6);
+}
+
+// Tabs until the control of that name has the focus.
+void tabTo(ShotContext& c, const QString& name) {
+    for (int i = 0; i < 40; ++i) {
+        FocusScope* scope = FocusManager::current() ? FocusManager::current()->activeScope() : nullptr;
+        const auto now = scope ? scope->current() : std::nullopt;
+        if (now && now->displayName() == name) break;
+        c.app().key(Qt::Key_Tab);
         AppDriver::step();
     }
     AppDriver::stepSeconds(0.6);
@@ -39,5 +53,24 @@ RegisterShots menus("keys-menus", [](ShotContext& c) {
     Notify::getInstance().showNotify("Delete this page?", true, {}, true);
     keys(c, {Qt::Key_Tab});
     c.save("keys-notify");
+}, true);
+RegisterShots remotes("keys-remotes", [](ShotContext& c) {
+    if (!c.start()) return;
+    Globals::bleIsConnect = true;  // no connect prompt over the screens
+    open(c, Globals::tarvik, "RemoteControl");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-remote-tarvik");
+    open(c, Globals::Gosmer, "RemoteControl");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-remote-gosmer");
+    open(c, Globals::pimlo, "RemoteControl");
+    tabTo(c, "Threshold");
+    keys(c, {Qt::Key_Return, Qt::Key_Right});
+    c.save("keys-remote-pimlo-threshold");
+    keys(c, {Qt::Key_Escape});
+    open(c, Globals::Quillet, "RemoteControl");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-remote-quillet");
+    Globals::bleIsConnect = false;
 }, true);
 }  // namespace

@@ -75,7 +75,8 @@ void FocusManager::switchTo(FocusScope* scope) {
 
 bool FocusManager::handle(const KeyPress& press) {
     if (press.release) {
-        QPointer<FocusScope> scope = held_.take(press.key);
+        // The keyboard's repeats come as pairs of press and release: the key is still held.
+        QPointer<FocusScope> scope = press.autoRepeat ? held_.value(press.key) : held_.take(press.key);
         return scope && scope->offerKey(press);
     }
     FocusScope* scope = activeScope();
