@@ -43,19 +43,17 @@ protected:
 
     // The controls Tab walks, once round from the first in the scope's order: "role: name" each.
     QStringList tabOrder() {
+        QList<const Node*> seen;
         QStringList out;
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 80; ++i) {
             key(Qt::Key_Tab);
-            const QString now = focusedText();
-            if (out.contains(now)) break;
-            out << now;
+            if (seen.contains(focused())) break;
+            seen << focused();
+            out << focusedText();
         }
         const auto all = scope() ? scope()->targets() : QList<FocusTarget>{};
-        if (!all.isEmpty()) {
-            const QString first = FocusTarget::roleName(all.first().role) + ": " + all.first().displayName();
-            const qsizetype at = out.indexOf(first);
-            if (at > 0) out = out.mid(at) + out.mid(0, at);
-        }
+        const qsizetype at = all.isEmpty() ? -1 : seen.indexOf(all.first().node.data());
+        if (at > 0) out = out.mid(at) + out.mid(0, at);
         return out;
     }
 };

@@ -73,4 +73,14 @@ RegisterShots remotes("keys-remotes", [](ShotContext& c) {
     c.save("keys-remote-quillet");
     Globals::bleIsConnect = false;
 }, true);
+RegisterShots diy("keys-diy", [](ShotContext& c) {
+    if (!c.start()) return;
+    open(c, Globals::tarvik, "DiyControl");
+    keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Right, Qt::Key_Down});
+    c.save("keys-diy-grid");
+    keys(c, {Qt::Key_Menu});
+    tabTo(c, "Color 1");
+    keys(c, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space});
+    c.save("keys-diy-editor");
+}, true);
 }  // namespace

@@ -3,6 +3,7 @@
 #include "display/stage/TextField.h"
 #include "display/ui/Button.h"
 #include "display/ui/List.h"
+#include "display/ui/TextInput.h"
 #include "text/Translator.h"
 
 bool FocusTarget::available() const {
@@ -34,6 +35,18 @@ FocusTarget FocusTarget::button(Button* b, const QString& englishName, int group
         if (weak) weak->trigger();
     };
     t.group = group;
+    return t;
+}
+
+FocusTarget FocusTarget::textInput(TextInput* input, const QString& englishName) {
+    FocusTarget t;
+    t.node = input;
+    t.role = FocusRole::TextInput;
+    t.name = translated(englishName);
+    QPointer<TextInput> weak(input);
+    t.press = [weak] {
+        if (weak) weak->setFocus();
+    };
     return t;
 }
 
@@ -69,6 +82,7 @@ QString FocusTarget::roleName(FocusRole role) {
     switch (role) {
     case FocusRole::Button: return QStringLiteral("button");
     case FocusRole::ToggleButton: return QStringLiteral("toggle button");
+    case FocusRole::Radio: return QStringLiteral("radio button");
     case FocusRole::Card: return QStringLiteral("card");
     case FocusRole::ListItem: return QStringLiteral("list item");
     case FocusRole::Tab: return QStringLiteral("tab");

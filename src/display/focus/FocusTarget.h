@@ -13,8 +13,9 @@
 
 class Button;
 class List;
+class TextInput;
 
-enum class FocusRole { Button, ToggleButton, Card, ListItem, Tab, Slider, Joystick, TextInput, Block, Slot, Check };
+enum class FocusRole { Button, ToggleButton, Radio, Card, ListItem, Tab, Slider, Joystick, TextInput, Block, Slot, Check };
 
 struct FocusTarget {
     using Action = std::function<void()>;
@@ -39,6 +40,8 @@ struct FocusTarget {
 
     // A button of the kit: Enter triggers it. Its name is `englishName` translated, or its label.
     static FocusTarget button(Button* button, const QString& englishName = {}, int group = -1);
+    // A text input: Enter gives it the keyboard, for typing until Tab, Enter or Escape.
+    static FocusTarget textInput(TextInput* input, const QString& englishName);
     // The rows of a list: Enter does what a tap on the row does.
     static QList<FocusTarget> rows(List* list, int group);
     // A name that is the English text translated at the moment it is asked for.
