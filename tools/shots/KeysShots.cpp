@@ -83,4 +83,16 @@ RegisterShots diy("keys-diy", [](ShotContext& c) {
     keys(c, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Space});
     c.save("keys-diy-editor");
 }, true);
+RegisterShots coding("keys-coding", [](ShotContext& c) {
+    if (!c.start()) return;
+    open(c, Globals::tarvik, "CodingScreen");
+    tabTo(c, "Motion");
+    keys(c, {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
+             Qt::Key_Tab});
+    c.save("keys-coding-palette");
+    keys(c, {Qt::Key_Return});
+    c.save("keys-coding-carry");
+    keys(c, {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab});
+    c.save("keys-coding-slot");
+}, true);
 }  // namespace

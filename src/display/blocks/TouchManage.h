@@ -47,6 +47,14 @@ public:
     // Drops a drag that is going on without a drop (the screen goes away under it).
     void cancel();
 
+    // The keyboard carries a block the finger's way: picks it up (a copy of a palette
+    // specimen), moves it to points of the drag layer with the canvas's drop feedback, and drops
+    // it where it is (snapping, unless `loose`), or into the bin.
+    bool keyPickUp(BlockView* target);
+    void keyMoveTo(QPointF dragPoint);
+    void keyDrop(bool loose = false);
+    void keyDiscard();
+
 private:
     TouchManage() = default;
     void onTouch(BlockView* target, Event& e);

@@ -29,15 +29,16 @@ void FocusOrder::byLayout(QList<FocusTarget>& targets) {
     targets = out;
 }
 
-QList<FocusTarget> FocusOrder::byBlocks(QList<QList<FocusTarget>> blocks) {
+QList<FocusTarget> FocusOrder::byBlocks(QList<QList<FocusTarget>> blocks, const QList<int>& keepOrder) {
     struct Block {
         QList<FocusTarget> targets;
         QRectF box;
     };
     QList<Block> placed;
-    for (QList<FocusTarget>& b : blocks) {
+    for (int i = 0; i < blocks.size(); ++i) {
+        QList<FocusTarget>& b = blocks[i];
         if (b.isEmpty()) continue;
-        byLayout(b);
+        if (!keepOrder.contains(i)) byLayout(b);
         QRectF box;
         for (const FocusTarget& t : std::as_const(b)) box = box.united(t.stageRect());
         placed << Block{b, box};

@@ -12,5 +12,6 @@ public:
     // Groups of controls (a column of buttons, a pad, the joystick) in reading order as
     // blocks, each block's own controls in reading order: a group is walked to its end before
     // the next begins. Two blocks share a row when they overlap in height by half the smaller.
-    static QList<FocusTarget> byBlocks(QList<QList<FocusTarget>> blocks);
+    // The blocks whose indexes are in `keepOrder` keep their own order inside.
+    static QList<FocusTarget> byBlocks(QList<QList<FocusTarget>> blocks, const QList<int>& keepOrder = {});
 };

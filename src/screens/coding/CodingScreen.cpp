@@ -1,4 +1,6 @@
 #include "screens/coding/CodingScreen.h"
+
+#include "screens/coding/CodingKeys.h"
 #include "base/EventNames.h"
 
 #include <QLineEdit>
@@ -146,6 +148,7 @@ void CodingScreen::init(qreal width, qreal height) {
     dragLayer_->setScaleXY(Globals::scale);
     dragLayer_->setName(QStringLiteral("dragLayer"));
     scripts_->setDragSpace(dragLayer_);
+    keys_ = std::make_unique<CodingKeys>(this);
 
     InstallEmptyProject();
     modelId_ = DemoProjects::modelIdOf(model);

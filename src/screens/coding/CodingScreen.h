@@ -24,6 +24,7 @@
 #include "display/Scene.h"
 
 class BlockManual;
+class CodingKeys;
 class BlockRuntime;
 class BlockType;
 class BlockView;
@@ -106,6 +107,7 @@ public:
     TextInput* nameField() const { return nameField_; }
     Button* button(const QString& name) const;
     Image* unsavedMark() const { return unsavedMark_; }
+    CodingKeys* keys() const { return keys_.get(); }
 
 private:
     void buildTitleBar();
@@ -124,6 +126,7 @@ private:
     void nameFieldDone();
 
     std::unique_ptr<ProjectRunner> runner_;
+    std::unique_ptr<CodingKeys> keys_;
     bool saveNeeded_ = false;
     int projectId_ = kNewProject;
     int modelId_ = 0;
