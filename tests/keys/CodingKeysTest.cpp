@@ -10,6 +10,8 @@
 #include "link/ProjectRunner.h"
 #include "program/Block.h"
 #include "screens/coding/CodingKeys.h"
+#include "interpreter/BlockRuntime.h"
+#include "text/Translator.h"
 
 class CodingKeysTest : public CodingTest {
 protected:
@@ -171,4 +173,32 @@ TEST_F(CodingKeysTest, TabWalksTheTitleBarTheColumnThePaletteTheCanvasAndTheRunB
     key(Qt::Key_Tab);
     key(Qt::Key_Tab);
     EXPECT_TRUE(focusedText().startsWith("block: ")) << focusedText().toStdString();
+}
+
+TEST_F(CodingKeysTest, TheVariableDialogAndTheProjectListTakeTheKeys) {
+    throughWindow = true;
+    ASSERT_NE(open("Tarvik"), nullptr);
+    ASSERT_TRUE(tabTo("tab: Variate"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(focusedText(), "button: " + Translator::map("Make a Variable"));
+    key(Qt::Key_Return);
+    ASSERT_NE(screen->varNameDialog(), nullptr);
+    app().typeKeys("speed");  // the field has the keyboard at once
+    key(Qt::Key_Tab);         // leaves it for Cancel
+    EXPECT_EQ(focusedText(), "button: " + Translator::map("Cancel"));
+    key(Qt::Key_Tab);
+    key(Qt::Key_Return);      // OK
+    EXPECT_EQ(screen->varNameDialog(), nullptr);
+    EXPECT_TRUE(screen->runtime()->allVarNames().contains("speed"));
+
+    ASSERT_TRUE(tabTo("button: Projects"));
+    key(Qt::Key_Return);
+    stepSeconds(0.4);
+    ASSERT_TRUE(screen->projectListShown());
+    EXPECT_EQ(focusedText(), "button: New Project");
+    key(Qt::Key_Escape);
+    stepSeconds(0.4);
+    EXPECT_FALSE(screen->projectListShown());
+    EXPECT_EQ(QString(app().activeScene()->metaObject()->className()), "CodingScreen");
 }

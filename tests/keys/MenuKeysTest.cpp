@@ -1,5 +1,6 @@
 #include "KeysFixture.h"
 #include "app/Root.h"
+#include "screens/connection/BleConnecting.h"
 #include "display/Globals.h"
 #include "display/Notify.h"
 #include "display/ui/Button.h"
@@ -146,4 +147,24 @@ TEST_F(MenuKeysTest, TheLanguagePanelIsAListOfRowsThatEscapeCloses) {
     key(Qt::Key_Return);
     EXPECT_EQ(Translator::currentLang, "de");
     EXPECT_FALSE(menu->languagePanelOpen());
+}
+
+TEST_F(MenuKeysTest, TheConnectionOverlayAndItsDeviceListTakeTheKeys) {
+    app().openScene("Wendal", "FunMenu");
+    ASSERT_TRUE(tabTo("button: Connect"));
+    key(Qt::Key_Return);
+    BleConnecting* overlay = app().root()->connectionOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(tabOrder(), QStringList({"button: Bluetooth devices", "button: Help", "button: Close"}));
+    ASSERT_TRUE(tabTo("button: Bluetooth devices"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(overlay->devicePanel()->isVisible());
+    EXPECT_EQ(focusedText(), "button: Refresh");
+    // Escape closes the panel first, then the overlay.
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(overlay->devicePanel()->isVisible());
+    key(Qt::Key_Escape);
+    step(2);
+    EXPECT_EQ(app().root()->connectionOverlay(), nullptr);
+    EXPECT_EQ(sceneClass(app().activeScene()), "FunMenu");
 }

@@ -49,10 +49,11 @@ RegisterShots menus("keys-menus", [](ShotContext& c) {
     keys(c, {Qt::Key_Escape});
     open(c, Globals::tarvik, "FunMenu");
     keys(c, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
-    c.save("keys-fun-connect");
+    c.save("keys-fun-card");
     Notify::getInstance().showNotify("Delete this page?", true, {}, true);
     keys(c, {Qt::Key_Tab});
     c.save("keys-notify");
+
 }, true);
 RegisterShots remotes("keys-remotes", [](ShotContext& c) {
     if (!c.start()) return;

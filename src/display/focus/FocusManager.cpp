@@ -110,7 +110,6 @@ bool FocusManager::navigate(FocusScope* scope, const KeyPress& press) {
     const bool enter = isEnter(key) || key == Qt::Key_Space || key == Qt::Key_Menu;
     if (!tab && !enter && arrow.isNull()) return false;
 
-    const bool wasShown = shown_;
     shown_ = true;
     auto current = scope->current();
     if (tab) {
@@ -124,7 +123,7 @@ bool FocusManager::navigate(FocusScope* scope, const KeyPress& press) {
         }
     } else {
         const bool second = key == Qt::Key_Menu || (isEnter(key) && shift);
-        if (!current && !wasShown) current = scope->defaultTarget();
+        if (!current) current = scope->defaultTarget();
         if (!current) {
             scope->focusInitial();
         } else if (second) {
@@ -185,7 +184,7 @@ void FocusManager::place() {
     Node* node = scope ? scope->currentNode() : nullptr;
     const bool show = shown_ && node;
     if (show) {
-        ring_->surround(scope->current()->stageRect());
+        ring_->surround(scope->current()->stageRect(), QRectF(QPointF(), stage_->size()));
         // The ring stays the frontmost thing on the stage.
         stage_->overlayLayer()->addChild(ring_);
     }

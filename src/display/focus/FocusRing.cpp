@@ -14,10 +14,11 @@ FocusRing::FocusRing(qreal scale, Node* parent) : Node(parent), scale_(scale) {
     setTouchable(false);
 }
 
-void FocusRing::surround(const QRectF& stageBox) {
+void FocusRing::surround(const QRectF& stageBox, const QRectF& stage) {
     prepareGeometryChange();
     const qreal off = (kGap + kBand / 2 + kEdge) * scale_;
-    rect_ = stageBox.adjusted(-off, -off, off, off);
+    const qreal edge = (kBand / 2 + kEdge) * scale_;
+    rect_ = stageBox.adjusted(-off, -off, off, off).intersected(stage.adjusted(edge, edge, -edge, -edge));
     update();
 }
 

@@ -15,8 +15,8 @@ public:
 
     explicit FocusRing(qreal scale, Node* parent = nullptr);
 
-    // Surrounds a box given in stage units.
-    void surround(const QRectF& stageBox);
+    // Surrounds a box given in stage units, kept inside `stage` so that no edge is cut off.
+    void surround(const QRectF& stageBox, const QRectF& stage);
     QRectF ringRect() const { return rect_; }
 
     QRectF boundingRect() const override;

@@ -15,6 +15,7 @@
 #include "link/ProjectRunner.h"
 #include "program/Block.h"
 #include "screens/coding/CodingScreen.h"
+#include "screens/coding/ProjectListPanel.h"
 #include "text/Translator.h"
 
 namespace {
@@ -53,6 +54,26 @@ CodingKeys::CodingKeys(CodingScreen* screen) : screen_(screen), scope_(new Focus
     scope_->setKeyHandler([this](const KeyPress& press) { return key(press); });
     scope_->setKeysLost([this] { carry_.cancel(); });
     scope_->setBack([this] { screen_->onBack(); });
+
+    // The project list, while it is out: new, then each project and its delete button.
+    ProjectListPanel* list = screen->projectList();
+    auto* listScope = new FocusScope(list);
+    listScope->setProvider([this, list] {
+        QList<FocusTarget> out{FocusTarget::button(list->addButton(), Translator::noop("New Project"))};
+        for (int i = 0; i < list->count(); ++i) {
+            FocusTarget row;
+            row.node = list->entryNode(i);
+            row.role = FocusRole::ListItem;
+            row.name = FocusTarget::plain(list->entry(i).name);
+            row.press = [this, i] { screen_->openEntry(i); };
+            row.group = 0;
+            out << row;
+            if (Button* del = list->deleteButton(i); del && del->isVisible())
+                out << FocusTarget::button(del, Translator::noop("Delete"));
+        }
+        return out;
+    });
+    listScope->setBack([this] { screen_->toggleProjectList(); });
 }
 
 QString CodingKeys::blockText(const BlockView* block) {

@@ -58,6 +58,7 @@ public:
 private:
     void build();
     void buildTop();
+    void buildFocus();
     void buildPanel();
     void setMode(Mode mode);
     void layout();
