@@ -3,6 +3,10 @@
 #include "display/stage/Stage.h"
 #include "display/ui/Slider.h"
 #include "screens/remote/PimloJoyStick.h"
+#include "screens/remote/QuilletCommands.h"
+#include "screens/remote/QuilletJoyStick.h"
+#include "screens/remote/QuilletLightDialog.h"
+#include "text/Translator.h"
 
 namespace {
 const QString kTarvikRelease = R"({"N":2,"D1":5,"D2":0})";
@@ -180,4 +184,47 @@ TEST_F(RemoteKeysTest, ArrowsSetTheThresholdInThePanelAndEscapeClosesItThenGoesB
     key(Qt::Key_Escape);
     stepSeconds(0.6);
     EXPECT_EQ(QString(app().activeScene()->metaObject()->className()), "FunMenu");
+}
+
+TEST_F(RemoteKeysTest, WithoutARobotAHeldKeyAsksToConnectAndLetsTheKnobGo) {
+    RemoteScreen* screen = open("Tarvik", false);
+    ASSERT_NE(screen, nullptr);
+    key(Qt::Key_Escape);  // the prompt on entry: Cancel
+    ASSERT_FALSE(promptShown());
+    app().keyDown(Qt::Key_Up);
+    stepSeconds(0.5);
+    EXPECT_TRUE(promptShown());
+    // The prompt has the keys now: the knob is home and nothing drives on behind it.
+    EXPECT_FALSE(screen->joyStick()->keyHeld());
+    EXPECT_EQ(screen->joyStick()->stick()->pos(), screen->joyStick()->centre());
+    app().keyUp(Qt::Key_Up);
+    EXPECT_TRUE(writes.empty());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(promptShown());
+    EXPECT_EQ(scope(), screen->focusScope());
+}
+
+TEST_F(RemoteKeysTest, TheQuilletLightsArePickedOnThePictureWithArrowsAndEnter) {
+    auto* quillet = open<QuilletJoyStick>("Quillet", true);
+    ASSERT_NE(quillet, nullptr);
+    ASSERT_TRUE(tabTo("button: Lights"));
+    key(Qt::Key_Return);
+    QuilletLightDialog* dialog = quillet->lightDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(focusedText(), "slider: Color");
+    // From the middle, far to the left: the point stops at the picture's edge.
+    for (int i = 0; i < 20; ++i) key(Qt::Key_Left);
+    key(Qt::Key_Up);
+    const QRectF picture = dialog->picture()->parentItem()->mapRectToScene(dialog->picture()->bounds());
+    EXPECT_NEAR(dialog->pickerPoint().x(), picture.left(), 0.5);
+    writes.clear();
+    key(Qt::Key_Return);
+    const QColor picked = dialog->colourAt(dialog->pickerPoint());
+    EXPECT_EQ(dialog->swatchColour(), picked);
+    EXPECT_EQ(texts(), QStringList({QuilletCommands::light(picked)}));
+    // Tab goes on to the dimmer and brighter buttons; Escape closes the dialog.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(focusedText(), "button: " + Translator::map("Dimmer"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(scope(), quillet->focusScope());
 }

@@ -72,6 +72,9 @@ RegisterShots remotes("keys-remotes", [](ShotContext& c) {
     open(c, Globals::Quillet, "RemoteControl");
     keys(c, {Qt::Key_Tab, Qt::Key_Tab});
     c.save("keys-remote-quillet");
+    tabTo(c, "Lights");
+    keys(c, {Qt::Key_Return, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up});
+    c.save("keys-remote-quillet-lights");
     Globals::bleIsConnect = false;
 }, true);
 RegisterShots diy("keys-diy", [](ShotContext& c) {

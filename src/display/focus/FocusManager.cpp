@@ -118,6 +118,8 @@ bool FocusManager::navigate(FocusScope* scope, const KeyPress& press) {
     } else if (!arrow.isNull()) {
         if (!current) {
             scope->focusInitial();
+        } else if (current->steer) {
+            current->steer(arrow);
         } else if (!(arrow.y() == 0 && current->adjust && current->adjust(int(arrow.x())))) {
             scope->moveToward(arrow);
         }

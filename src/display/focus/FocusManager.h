@@ -5,7 +5,7 @@
 //   arrow keys        the nearest control that way (inside a row, column or grid);
 //   Enter or Space    presses the focused control; Shift+Enter or the menu key runs its
 //                     second action (a long press);
-//   Left / Right      adjust a focused slider;
+//   Left / Right      adjust a focused slider (a point on a picture takes all four);
 //   Escape            the scope's back: a dialog or panel closes, a screen goes back.
 // The focus ring shows from the first key that moves or uses the focus and goes away at the
 // next touch. While a text input has the keyboard, the keys are its own, except Tab, Enter and

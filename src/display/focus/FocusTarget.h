@@ -28,6 +28,8 @@ struct FocusTarget {
     Action menu;
     // Left (-1) and Right (+1) on a control with a value; returns whether the key was used.
     std::function<bool(int)> adjust;
+    // A control that takes all four arrows (a point on a picture); returns whether it moved.
+    std::function<bool(QPointF)> steer;
     // Called when the target gets the focus, to bring it into view.
     Action focused;
     int group = -1;

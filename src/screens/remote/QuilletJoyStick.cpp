@@ -107,7 +107,10 @@ void QuilletJoyStick::openDialog(Node* dialog) {
 void QuilletJoyStick::showLightcolorDialog() {
     if (!_LightcolorDialog) {
         _LightcolorDialog = new QuilletLightDialog;
-        panelScope(_LightcolorDialog, [this] { TouchBlack(); });
+        QPointer<QuilletLightDialog> dialog(_LightcolorDialog);
+        panelScope(_LightcolorDialog, [this] { TouchBlack(); }, [dialog] {
+            return dialog ? QList<FocusTarget>{dialog->pickerTarget()} : QList<FocusTarget>{};
+        });
     }
     openDialog(_LightcolorDialog);
 }

@@ -204,9 +204,10 @@ void RemoteScreen::buildFocus() {
     });
 }
 
-FocusScope* RemoteScreen::panelScope(Node* panel, std::function<void()> close) {
+FocusScope* RemoteScreen::panelScope(Node* panel, std::function<void()> close,
+                                     std::function<QList<FocusTarget>()> first) {
     auto* scope = new FocusScope(panel);
-    scope->setProvider([this, panel] { return focusTargetsIn(panel); });
+    scope->setProvider([this, panel, first] { return (first ? first() : QList<FocusTarget>{}) + focusTargetsIn(panel); });
     scope->setBack(std::move(close));
     return scope;
 }

@@ -90,7 +90,8 @@ protected:
     // The driving keys; a screen without a joystick makes its own.
     virtual std::unique_ptr<RemoteKeys> makeKeys();
     // A scope for a panel or dialog of the screen: its controls, and `close` for Escape.
-    FocusScope* panelScope(Node* panel, std::function<void()> close);
+    // `first` gives controls the walk of the panel does not find, ahead of the rest.
+    FocusScope* panelScope(Node* panel, std::function<void()> close, std::function<QList<FocusTarget>()> first = {});
     // The English name of a button that shows no caption, or "".
     static QString nameOfButton(const QString& buttonName);
 
