@@ -168,3 +168,15 @@ TEST_F(MenuKeysTest, TheConnectionOverlayAndItsDeviceListTakeTheKeys) {
     EXPECT_EQ(app().root()->connectionOverlay(), nullptr);
     EXPECT_EQ(sceneClass(app().activeScene()), "FunMenu");
 }
+
+TEST_F(MenuKeysTest, NamesFollowTheLanguage) {
+    Translator::setLanguage("de");
+    app().openScene("Wendal", "FunMenu");
+    EXPECT_EQ(tabOrder(), QStringList({"button: Zurück", "button: Verbinden", "card: " + Translator::map("Rocker Control"),
+                                       "card: " + Translator::map("DIY Control")}));
+    EXPECT_NE(Translator::map("Rocker Control"), "Rocker Control");
+    app().openScene("Wendal", "RemoteControl");
+    key(Qt::Key_Escape);  // the connect prompt: Cancel
+    ASSERT_TRUE(tabTo("joystick: Joystick"));  // the same word in German
+    ASSERT_TRUE(tabTo("button: " + Translator::map("Stay")));
+}
