@@ -48,7 +48,8 @@ TEST_F(CodingKeysTest, AProgramIsBuiltRunAndSavedWithoutAPointer) {
     ASSERT_TRUE(tabTo("tab: Motion"));
     key(Qt::Key_Return);
     ASSERT_TRUE(tabTo("block: Move forward,speed 200"));
-    ASSERT_TRUE(tabTo("block: Move forward,speed 200,for 1 sec"));
+    key(Qt::Key_Down);  // the palette's column, whatever the blocks' widths
+    ASSERT_EQ(focusedText(), "block: Move forward,speed 200,for 1 sec");
     key(Qt::Key_Return);
     const BlockCarry& carry = screen->keys()->carry();
     ASSERT_TRUE(carry.carrying());

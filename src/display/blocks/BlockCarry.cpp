@@ -68,7 +68,7 @@ bool BlockCarry::move(QPointF direction) {
     QList<QRectF> boxes;
     for (const QPointF& p : std::as_const(places_)) boxes << QRectF(p, QSizeF(1, 1));
     const QRectF from = boxes[at_];
-    boxes[at_] = QRectF();  // not a step
+    boxes[at_] = QRectF();  // not a step (null boxes are skipped)
     int next = SpatialNavigation::next(from, boxes, direction);
     if (next < 0) {
         // Places off in line with the arrow only: go on to the next in reading order.
