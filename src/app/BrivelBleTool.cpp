@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "display/focus/FocusManager.h"
 #include "base/FrameClock.h"
 #include "display/ImageDecoder.h"
 #include "base/Platform.h"
@@ -67,6 +68,7 @@ void BrivelBleTool::startDisplay() {
     Globals::ASSET = new AssetManager(metrics.assetScale());
     stage_ = new Stage(QSizeF(metrics.stageWidth(), metrics.stageHeight()), metrics.scale(), this);
     stage_->setViewPort(metrics.viewPort());
+    new FocusManager(stage_, Globals::scale);  // the stage owns it
     state_ = State::DisplayStarted;
     logger(this, "display {0}x{1} scale {2}, stage {3}x{4}, assets x{5}", screenPixels_.width(),
            screenPixels_.height(), metrics.scale(), metrics.stageWidth(), metrics.stageHeight(), Globals::scaleFactor);

@@ -8,6 +8,7 @@
 #include "display/ui/Button.h"
 #include "display/ui/PopUpManager.h"
 #include "display/Globals.h"
+#include "display/focus/FocusScope.h"
 #include "base/Logger.h"
 #include "text/Translator.h"
 
@@ -58,6 +59,16 @@ void Notify::build() {
 
     okBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { close(okAction_); });
     cancelBtn_->addEventListener(Button::TRIGGERED, [this](Event&) { close(cancelAction_); });
+    // Keys: the check, Cancel, OK; Enter alone is OK, Escape is Cancel where there is one.
+    auto* scope = new FocusScope(this);
+    scope->setProvider([this] {
+        FocusTarget check = FocusTarget::button(check_, Translator::noop("Don't remind again"));
+        check.role = FocusRole::Check;
+        return QList<FocusTarget>{check, FocusTarget::button(cancelBtn_), FocusTarget::button(okBtn_)};
+    });
+    scope->setInitial([this] { return okBtn_; });
+    scope->setDefault([this] { return okBtn_; });
+    scope->setBack([this] { (cancelShown() ? cancelBtn_ : okBtn_)->trigger(); });
     check_->addEventListener(Button::CHANGE, [this](Event&) {
         if (toggleAction_) {
             auto action = toggleAction_;

@@ -135,6 +135,32 @@ void AppDriver::typeKeys(const QString& text) {
     }
 }
 
+void AppDriver::sendKey(bool release, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    if (!stage()) return;
+    QGraphicsView* view = stage()->view();
+    if (throughView_ && view) {
+        QKeyEvent event(release ? QEvent::KeyRelease : QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+        QApplication::sendEvent(view, &event);
+    } else {
+        KeyPress press;
+        press.key = key;
+        press.modifiers = modifiers;
+        press.release = release;
+        press.autoRepeat = autoRepeat;
+        stage()->keys().key(press);
+    }
+    flushDeletes();
+}
+
+void AppDriver::keyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    sendKey(false, key, modifiers, autoRepeat);
+}
+void AppDriver::keyUp(int key, Qt::KeyboardModifiers modifiers) { sendKey(true, key, modifiers, false); }
+void AppDriver::key(int key, Qt::KeyboardModifiers modifiers) {
+    keyDown(key, modifiers);
+    keyUp(key, modifiers);
+}
+
 void AppDriver::press(QPointF p) {
     if (throughView_ && stage()->view()) sendMouse(QEvent::MouseButtonPress, p);
     else stage()->touches().press(p);

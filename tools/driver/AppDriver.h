@@ -54,6 +54,12 @@ public:
     // shown window ("\b" is a backspace). Needs showView.
     void typeKeys(const QString& text);
 
+    // Keys as the keyboard gives them: through the shown window when there is one, else
+    // straight to the stage's key router. keyDown and keyUp hold a key; key does both.
+    void keyDown(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false);
+    void keyUp(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
     void press(QPointF stagePoint);
     void move(QPointF stagePoint);
     void release(QPointF stagePoint);
@@ -89,6 +95,7 @@ public:
 
 private:
     void sendMouse(int type, QPointF stagePoint);
+    void sendKey(bool release, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
     std::unique_ptr<BrivelBleTool> tool_;
     bool firstRun_ = false;

@@ -229,6 +229,10 @@ void BlockArgView::onTouch(Event& e) {
     // Only sideways travel counts: a tap may drift up or down on a scrolling palette.
     if (std::abs(t->global.x() - downX_) >= 1) return;
     e.propagationStopped = true;
+    activate();
+}
+
+void BlockArgView::activate() {
     if (arg_->opensMenu()) {
         Globals::dispatcher.dispatchEventWith(EventNames::showBlockmenu, QVariant::fromValue<QObject*>(this));
     } else if (arg_->hasInput()) {

@@ -47,6 +47,8 @@ public:
     // Puts the text input over a typed slot and focuses it; typing updates the slot each key.
     void beginEdit();
     void endEdit();
+    // What a tap on the slot does: opens its menu or starts typing (the keyboard's Enter).
+    void activate();
     void removeTouch();
 
     // The width a text needs in the slot's face.

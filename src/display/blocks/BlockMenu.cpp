@@ -1,5 +1,7 @@
 #include "display/blocks/BlockMenu.h"
 
+#include "display/focus/FocusScope.h"
+
 #include <QFontMetricsF>
 #include <cmath>
 
@@ -24,6 +26,11 @@ BlockMenu::BlockMenu() {
         if (t && t->phase == TouchPhase::Ended) close();
     });
     panel_ = new Node(this);
+    // Keys: the rows, starting on the chosen one; Enter chooses, Escape closes.
+    auto* scope = new FocusScope(this);
+    scope->setProvider([this] { return FocusTarget::rows(list_, 0); });
+    scope->setInitial([this] { return list_ ? list_->itemNode(std::max(0, list_->selectedIndex())) : nullptr; });
+    scope->setBack([this] { close(); });
 }
 
 QSizeF BlockMenu::screenSize() const {

@@ -55,8 +55,7 @@ BlockType::BlockType(int pictureFrame, Node* parent) : Node(parent) {
         labels_ << label;
         label->addEventListener(Touch::EVENT, [this, k](Event& e) {
             if (!TouchUtil::isClick(e)) return;
-            select(k);
-            dispatchEventWith(SHOW_BLOCKS, false, categories()[k].id);
+            choose(k);
         });
     }
     // One size for the whole column: the one at which the longest name still fits its box.
@@ -96,6 +95,12 @@ void BlockType::styleLabel(int k, bool selected) {
     f.color = QColor::fromRgb(QRgb(selected ? categories()[k].color : kLabelColor));
     label->setFormat(f);
     if (tabs_[k]) tabs_[k]->setVisible(selected);
+}
+
+void BlockType::choose(int position) {
+    if (position < 0 || position >= categories().size()) return;
+    select(position);
+    dispatchEventWith(SHOW_BLOCKS, false, categories()[position].id);
 }
 
 void BlockType::select(int position) {

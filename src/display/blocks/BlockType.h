@@ -33,6 +33,9 @@ public:
     int selectedCategory() const { return selected_; }
     // Marks position k as selected (no event); -1 clears the selection.
     void select(int position);
+    // What a tap on the category at `position` does: marks it and shows its blocks.
+    void choose(int position);
+    int count() const { return int(labels_.size()); }
     TextField* label(int position) const;
     MovieClip* picture() const { return picture_; }
 

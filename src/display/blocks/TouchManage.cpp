@@ -214,3 +214,42 @@ void TouchManage::endStep(CodingHost* host) {
     panel->handleDrop(carried);
     panel->draggingDone();
 }
+
+bool TouchManage::keyPickUp(BlockView* target) {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!host || !host->scriptsPanel() || !target || state_ != State::Idle) return false;
+    grab(target, host);
+    state_ = State::Drag;
+    host->scriptsPanel()->stopScrolling();
+    host->hideBlocks();
+    host->scriptsPanel()->updateFeedbackFor(carryTarget_);
+    return true;
+}
+
+void TouchManage::keyMoveTo(QPointF dragPoint) {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!host || !carryTarget_) return;
+    carryTarget_->moveTo(dragPoint.x(), dragPoint.y());
+    host->scriptsPanel()->updateFeedbackFor(carryTarget_);
+}
+
+void TouchManage::keyDrop(bool loose) {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    if (!host || state_ != State::Drag) return;
+    if (loose) host->scriptsPanel()->forgetTargets();
+    endStep(host);
+}
+
+void TouchManage::keyDiscard() {
+    CodingHost* host = CodingGlobal::getInstance().app;
+    BlockView* carried = carryTarget_;
+    state_ = State::Idle;
+    carryTarget_ = nullptr;
+    if (!host || !carried) return;
+    ScriptsPanel* panel = host->scriptsPanel();
+    panel->draggingDone();
+    host->hideDeleteArea();
+    host->discardBlock(carried);
+    panel->saveScripts(false);
+    host->setSaveNeeded();
+}

@@ -62,6 +62,13 @@ public:
     void letGo();
     // The innermost block figure that takes part in dragging and holds the node, or null.
     static BlockView* blockUnder(Node* touched);
+    // The keyboard carries a block the finger's way: picks it up (a copy of a palette
+    // specimen), moves it to points of the drag layer with the canvas's drop feedback, and drops
+    // it where it is (snapping, unless `loose`), or into the bin.
+    bool keyPickUp(BlockView* target);
+    void keyMoveTo(QPointF dragPoint);
+    void keyDrop(bool loose = false);
+    void keyDiscard();
 
 private:
     TouchManage() = default;

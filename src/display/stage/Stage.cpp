@@ -2,6 +2,7 @@
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
@@ -29,6 +30,7 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
     popUps_ = new Node(root_);
     overlay_ = new Node(root_);
     touches_ = std::make_unique<TouchRouter>(root_);
+    touches_->setPressHook([this] { keys_.pointerUsed(); });
     g_current = this;
 }
 
@@ -73,6 +75,7 @@ QGraphicsView* Stage::createView(QWidget* parent) {
     view_->viewport()->installEventFilter(this);
     touchReader_ = std::make_unique<TouchEventReader>(view_, *touches_);
     keyboardRoom_ = new KeyboardRoom(view_, [this](qreal lift) { setKeyboardLift(lift); }, view_);
+    view_->installEventFilter(this);  // for its keys
     fitView();
     return view_;
 }
@@ -90,10 +93,14 @@ void Stage::setKeyboardLift(qreal stageUnits) {
 }
 
 bool Stage::eventFilter(QObject* watched, QEvent* event) {
-    if (!view_ || watched != view_->viewport()) return false;
+    if (!view_) return false;
+    const auto type = event->type();
+    if (watched == view_ && (type == QEvent::KeyPress || type == QEvent::KeyRelease))
+        return keys_.keyEvent(static_cast<QKeyEvent*>(event));
+    if (watched == view_ && type == QEvent::FocusOut) keys_.focusLost();
+    if (watched != view_->viewport()) return false;
     if (const auto touch = touchReader_->read(event); touch != TouchEventReader::Verdict::NotMine)
         return touch == TouchEventReader::Verdict::Taken;
-    const auto type = event->type();
     const bool press = type == QEvent::MouseButtonPress;
     if (!press && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     auto* me = static_cast<QMouseEvent*>(event);

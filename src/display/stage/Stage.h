@@ -8,6 +8,7 @@
 #include <QObject>
 #include <memory>
 
+#include "display/stage/KeyRouter.h"
 #include "display/stage/Node.h"
 #include "display/stage/TouchRouter.h"
 
@@ -38,6 +39,8 @@ public:
     Node* popUpLayer() const { return popUps_; }
     Node* overlayLayer() const { return overlay_; }
     TouchRouter& touches() { return *touches_; }
+    // The keys of the view's window, and word of every touch, for keyboard use.
+    KeyRouter& keys() { return keys_; }
 
     // A window onto the stage that feeds pointer input (touches and the mouse) to the touch router.
     QGraphicsView* createView(QWidget* parent = nullptr);
@@ -70,6 +73,7 @@ private:
     Node* popUps_;
     Node* overlay_;
     std::unique_ptr<TouchRouter> touches_;
+    KeyRouter keys_;
     QGraphicsView* view_ = nullptr;
     std::unique_ptr<TouchEventReader> touchReader_;
     KeyboardRoom* keyboardRoom_ = nullptr;

@@ -75,6 +75,7 @@ void TouchRouter::press(QPointF global) {
         return;
     }
     if (down_) release(last_);
+    if (pressHook_) pressHook_();
     down_ = true;
     target_ = hitTest(global);
     last_ = global;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <utility>
 
 #include "display/stage/Node.h"
@@ -24,6 +25,8 @@ public:
     // tap on a control that was still moving reaches it where it came to rest.
     void setHeld(bool held);
     bool held() const { return held_; }
+    // Told at every touch that begins, before it is routed.
+    void setPressHook(std::function<void()> hook) { pressHook_ = std::move(hook); }
 
     Node* hitTest(QPointF global) const;
 
@@ -42,4 +45,5 @@ private:
     QPointer<Node> target_;
     QPointF last_;
     bool down_ = false;
+    std::function<void()> pressHook_;
 };

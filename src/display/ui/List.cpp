@@ -209,12 +209,22 @@ void List::select(int index, bool byUser) {
 
 void List::setSelectedIndex(int index) {
     if (index < 0 || index >= rows_.size()) index = -1;
-    if (index >= 0) {
-        const qreal top = index * rowHeight_;
-        if (top < scroll_) setScrollPosition(top);
-        else if (top + rowHeight_ > scroll_ + height_) setScrollPosition(top + rowHeight_ - height_);
-    }
+    scrollToItem(index);
     select(index, false);
+}
+
+void List::scrollToItem(int index) {
+    if (index < 0 || index >= rows_.size()) return;
+    const qreal top = index * rowHeight_;
+    if (top < scroll_) setScrollPosition(top);
+    else if (top + rowHeight_ > scroll_ + height_) setScrollPosition(top + rowHeight_ - height_);
+}
+
+void List::triggerItem(int index) {
+    if (index < 0 || index >= rows_.size()) return;
+    scrollToItem(index);
+    select(index, true);
+    dispatchEventWith(ITEM_TRIGGERED, false, index);
 }
 
 int List::rowAt(QPointF global) const {

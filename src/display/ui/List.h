@@ -45,6 +45,10 @@ public:
     // An index outside the items clears the selection. Scrolls the row into view.
     void setSelectedIndex(int index);
     QVariant selectedData() const { return itemData(selected_); }
+    // Does what a tap on the row does (select it, "itemTriggered"): the keyboard's Enter.
+    void triggerItem(int index);
+    // Scrolls so that the whole row shows.
+    void scrollToItem(int index);
     // The item's node, for tests that tap it.
     Node* itemNode(int index) const;
 

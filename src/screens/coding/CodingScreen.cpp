@@ -1,4 +1,6 @@
 #include "screens/coding/CodingScreen.h"
+
+#include "screens/coding/CodingKeys.h"
 #include "base/EventNames.h"
 
 #include <QGraphicsView>
@@ -173,6 +175,7 @@ void CodingScreen::init(qreal width, qreal height) {
     history_ = std::make_unique<EditHistory>(*scripts_, *programObj());
     buildEditButtons();
     buildShortcuts();
+    keys_ = std::make_unique<CodingKeys>(this);
 
     InstallEmptyProject();
     modelId_ = DemoProjects::modelIdOf(model);

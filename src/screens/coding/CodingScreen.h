@@ -28,6 +28,7 @@ class Block;
 class BlockManual;
 class EditHistory;
 class QShortcut;
+class CodingKeys;
 class BlockRuntime;
 class BlockType;
 class BlockView;
@@ -125,6 +126,7 @@ public:
     Image* unsavedMark() const { return unsavedMark_; }
     EditHistory* history() const { return history_.get(); }
     BlockActionMenu* actionMenu() const { return actionMenu_.data(); }
+    CodingKeys* keys() const { return keys_.get(); }
 
 private:
     void buildTitleBar();
@@ -152,6 +154,7 @@ private:
     void nameFieldDone();
 
     std::unique_ptr<ProjectRunner> runner_;
+    std::unique_ptr<CodingKeys> keys_;
     bool saveNeeded_ = false;
     int projectId_ = kNewProject;
     int modelId_ = 0;

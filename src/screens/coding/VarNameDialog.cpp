@@ -1,5 +1,7 @@
 #include "screens/coding/VarNameDialog.h"
 
+#include "display/focus/FocusScope.h"
+
 #include "display/ui/Button.h"
 #include "display/ui/PopUpManager.h"
 #include "display/ui/TextInput.h"
@@ -27,6 +29,13 @@ VarNameDialog::VarNameDialog() {
     cancel_->setXY(u(30), u(104));
     ok_->setXY(u(kW - 30) - ok_->width(), u(104));
     cancel_->addEventListener(Button::TRIGGERED, [this](Event&) { close(); });
+    // Keys: the field, Cancel, OK; Enter alone is OK, Escape Cancel.
+    auto* scope = new FocusScope(this);
+    scope->add(FocusTarget::textInput(input_, TITLE));
+    scope->add(FocusTarget::button(cancel_));
+    scope->add(FocusTarget::button(ok_));
+    scope->setDefault([this] { return ok_; });
+    scope->setBack([this] { close(); });
     ok_->addEventListener(Button::TRIGGERED, [this](Event&) {
         const QString name = input_->text().trimmed();
         if (name.isEmpty()) return;

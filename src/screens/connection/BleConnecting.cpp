@@ -1,5 +1,8 @@
 #include "screens/connection/BleConnecting.h"
 
+#include "display/focus/FocusOrder.h"
+#include "display/focus/FocusScope.h"
+
 #include "link/ble/Controller.h"
 #include "link/ble/ModuleName.h"
 #include "link/ble/RobotMemory.h"
@@ -80,6 +83,7 @@ void BleConnecting::build() {
     lastUsed_ = RobotMemory::lastModule(Globals::currentDevive);
     if (!Globals::bleIsConnect) offer_ = RobotMemory::reconnectOffer(Globals::currentDevive);
     buildOffer();
+    buildFocus();
 
     auto& bus = Globals::dispatcher;
     listListener_ = bus.addEventListener(BLE_LIST_CHANGE, [this](Event& e) { updateList(e.data); });
@@ -347,4 +351,29 @@ void BleConnecting::removeHandle() {
     Globals::dispatcher.removeEventListener(listListener_);
     Globals::dispatcher.removeEventListener(stateListener_);
     listListener_ = stateListener_ = 0;
+}
+
+// Keys: the list, help and close buttons, Escape closing the overlay; in the open device panel
+// its two buttons and the devices, Escape closing the panel.
+void BleConnecting::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->setProvider([this] {
+        QList<FocusTarget> out{FocusTarget::button(list_, Translator::noop("Bluetooth devices")),
+                               FocusTarget::button(help_, Translator::noop("Help")),
+                               FocusTarget::button(close_, Translator::noop("Close"))};
+        for (PillButton* offer : {reconnect_, forget_})
+            if (offer) out << FocusTarget::button(offer);
+        FocusOrder::byLayout(out);
+        return out;
+    });
+    scope->setBack([this] { close(); });
+
+    auto* panelScope = new FocusScope(panel_);
+    panelScope->setProvider([this] {
+        QList<FocusTarget> out{FocusTarget::button(refresh_, Translator::noop("Refresh")),
+                               FocusTarget::button(closeList_, Translator::noop("Close"))};
+        out << FocusTarget::rows(devices_, 0);
+        return out;
+    });
+    panelScope->setBack([this] { closeList(); });
 }

@@ -77,6 +77,7 @@ public:
 private:
     void build();
     void buildTop();
+    void buildFocus();
     void buildPanel();
     void setMode(Mode mode);
     void layout();

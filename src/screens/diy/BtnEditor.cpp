@@ -8,6 +8,8 @@
 #include "display/ui/TextInput.h"
 #include "display/ui/ToggleGroup.h"
 #include "display/Globals.h"
+#include "display/focus/FocusOrder.h"
+#include "display/focus/FocusScope.h"
 #include "text/Translator.h"
 
 namespace {
@@ -48,6 +50,7 @@ void BtnEditor::build() {
     setHitArea(QRectF(4, 4, kWidth - 8, kHeight - 14));
     buildTexts();
     buildInputs();
+    buildFocus();
     buildTypeRadios();
     buildSwatches();
     buildButtons();
@@ -178,4 +181,36 @@ void BtnEditor::chooseColour(int color) {
 void BtnEditor::finish(const QString& event, const QVariant& data) {
     if (Node* parent = parentNode()) parent->dispatchEventWith(event, false, data);
     removeFromParent(true);
+}
+
+// Keys in reading order: the two inputs, the type radios, the swatches (one row for the arrows),
+// Cancel, Delete and OK; Escape is Cancel and Enter alone OK.
+void BtnEditor::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->setProvider([this] {
+        QList<FocusTarget> out{FocusTarget::textInput(nameInput, Translator::noop("Button Name")),
+                               FocusTarget::textInput(messageInput, Translator::noop("Message"))};
+        for (auto [radio, name] : {std::pair{strRadio, Translator::noop("Character")},
+                                   std::pair{bandRadio, Translator::noop("Hexadecimal")}}) {
+            FocusTarget t = FocusTarget::button(radio, name);
+            t.role = FocusRole::Radio;
+            out << t;
+        }
+        for (int color = 1; color <= swatches_.size(); ++color) {
+            FocusTarget t;
+            t.node = swatch(color);
+            t.role = FocusRole::Radio;
+            t.name = [color] { return Translator::map("Color") + " " + QString::number(color); };
+            t.press = [this, color] { chooseColour(color); };
+            t.group = 1;
+            out << t;
+        }
+        out << FocusTarget::button(cancelBtn_) << FocusTarget::button(deleteBtn_) << FocusTarget::button(okBtn_);
+        FocusOrder::byLayout(out);
+        return out;
+    });
+    scope->setDefault([this] { return okBtn_; });
+    scope->setBack([this] {
+        if (cancelBtn_) cancelBtn_->trigger();
+    });
 }

@@ -57,6 +57,7 @@ private:
     void buildTypeRadios();
     void buildSwatches();
     void buildButtons();
+    void buildFocus();
     void showRecord(const DiyButtonRecord& record);
     // Selects the typing rule; a change the user made also empties a message that turns hexadecimal.
     void applyType(int radio, bool byUser);

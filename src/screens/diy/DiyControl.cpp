@@ -15,6 +15,8 @@
 #include "display/ConnectPrompt.h"
 #include "base/AppSettings.h"
 #include "display/Globals.h"
+#include "base/StringUtil.h"
+#include "display/focus/FocusScope.h"
 #include "display/Notify.h"
 #include "base/EventNames.h"
 #include "display/TitleBar.h"
@@ -46,6 +48,8 @@ void DiyControl::init(qreal width, qreal height) {
     placePageControls(buildGrid());
 
     cover_ = new Cover(width, height, Qt::black, 0.4, this);
+
+    buildFocus();
 
     addEventListener(EventNames::blueTConnected, [this](Event&) { showConnected(true); });
     addEventListener(EventNames::bleDisconnect, [this](Event&) { showConnected(false); });
@@ -184,6 +188,10 @@ void DiyControl::onButtonTouch(DiyColorBtn* btn, const Touch& touch) {
     if (touch.phase != TouchPhase::Ended) return;
     endPoint = touch.global;
     if (std::abs(endPoint.x() - beginPoint.x()) >= kSwipeTravel || longPress) return;
+    sendMessage(btn);
+}
+
+void DiyControl::sendMessage(const DiyColorBtn* btn) {
     if (!Globals::bleIsConnect) {
         ConnectPrompt::show();
         return;
@@ -273,6 +281,52 @@ void DiyControl::connectHandle() {
 
 void DiyControl::showConnected(bool connected) {
     if (connectMc_) connectMc_->gotoAndStop(connected ? 1 : 0);
+}
+
+// Keys: the top bar, the grid (arrows move in it; Enter sends, the menu key or Shift+Enter opens
+// the editor), the page buttons and the page dots (Left and Right turn the page); Escape is back.
+void DiyControl::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->setProvider([this] {
+        QList<FocusTarget> out{FocusTarget::button(backBtn_, Translator::noop("Back")),
+                               FocusTarget::button(connectBtn_, Globals::bleIsConnect ? Translator::noop("Disconnect")
+                                                                                      : Translator::noop("Connect")),
+                               FocusTarget::button(helpBtn_, Translator::noop("Help"))};
+        for (DiyColorBtn* btn : std::as_const(defaultBtns)) {
+            FocusTarget t;
+            t.node = btn;
+            QPointer<DiyColorBtn> weak(btn);
+            t.name = [weak] {
+                if (!weak) return QString();
+                return weak->dataObj.name.isEmpty() ? Translator::map("Empty button") : weak->dataObj.name;
+            };
+            t.press = [this, weak] {
+                // As a tap: an unconfigured button sends nothing.
+                if (weak && weak->dataObj.color > 0) sendMessage(weak);
+            };
+            t.menu = [this, weak] {
+                if (weak) openEditor(weak);
+            };
+            t.group = 0;
+            out << t;
+        }
+        out << FocusTarget::button(addBtn_, Translator::noop("Add page"))
+            << FocusTarget::button(subBtn_, Translator::noop("Delete page"));
+        FocusTarget dots;
+        dots.node = indicator_;
+        dots.role = FocusRole::Slider;
+        dots.name = [this] {
+            return StringUtil::substitute(Translator::map("Page {0} of {1}"), QString::number(page_ + 1),
+                                          QString::number(pageCount()));
+        };
+        dots.adjust = [this](int by) {
+            selectPage(page_ + by);
+            return true;
+        };
+        out << dots;
+        return out;
+    });
+    scope->setBack([this] { backBtn_->trigger(); });
 }
 
 void DiyControl::openEditor(DiyColorBtn* btn) {

@@ -74,6 +74,9 @@ private:
     QRectF buildGrid();
     void placePageControls(const QRectF& grid);
     void onButtonTouch(DiyColorBtn* btn, const Touch& touch);
+    // What a tap on a configured button does: writes its message, or asks to connect.
+    void sendMessage(const DiyColorBtn* btn);
+    void buildFocus();
     void onSceneTouch(const Touch& touch);
     void openEditor(DiyColorBtn* btn);
     void closeEditor();

@@ -94,3 +94,23 @@ void CardCarousel::onTouch(int card, Event& e) {
     }
     }
 }
+
+QList<FocusTarget> CardCarousel::focusTargets(const std::function<QString(int)>& nameOf, int group) {
+    QList<FocusTarget> out;
+    for (int i = 0; i < count(); ++i) {
+        FocusTarget t;
+        t.node = cards_[i];
+        t.role = FocusRole::Card;
+        t.name = [nameOf, i] { return nameOf(i); };
+        t.focused = [this, i] {
+            if (currentPage() != i) jumpTo(i);
+        };
+        t.press = [this, i] {
+            if (currentPage() != i) jumpTo(i);
+            dispatchEventWith(OPEN_CARD, false, i);
+        };
+        t.group = group;
+        out << t;
+    }
+    return out;
+}

@@ -10,6 +10,7 @@
 
 #include <QList>
 
+#include "display/focus/FocusTarget.h"
 #include "display/stage/Node.h"
 
 class ScrollContainer;
@@ -39,6 +40,9 @@ public:
 
     static qreal fullScale();
     static qreal smallScale();
+
+    // The cards for the keyboard, one group: a focused card comes to the middle, Enter opens it.
+    QList<FocusTarget> focusTargets(const std::function<QString(int)>& nameOf, int group);
 
     // Goes to a page at once and sizes the cards for it.
     void jumpTo(int index);

@@ -14,6 +14,7 @@
 #include "display/ui/Button.h"
 #include "base/AppSettings.h"
 #include "display/Globals.h"
+#include "display/focus/FocusScope.h"
 #include "display/Notify.h"
 #include "base/Preferences.h"
 #include "base/EventNames.h"
@@ -68,6 +69,7 @@ void FunMenu::init(qreal width, qreal height) {
     addChild(titleBar_);
     buildTopButtons();
     buildFindButton();
+    buildFocus();
 
     addEventListener(EventNames::blueTConnected, [this](Event&) {
         connect_->gotoAndStop(1);
@@ -136,6 +138,24 @@ void FunMenu::refreshLink() {
     if (TextField* title = titleField()) title->setText(titleText());
     if (rename_) rename_->setEnabled(Globals::bleIsConnect);
     if (find_) find_->setVisible(Globals::bleIsConnect);
+}
+
+// Keys: back, the connect button, then the cards; Escape is back.
+void FunMenu::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->add(FocusTarget::button(back_, Translator::noop("Back")));
+    FocusTarget link;
+    link.node = connect_;
+    link.name = [] { return Translator::map(Globals::bleIsConnect ? Translator::noop("Disconnect") : Translator::noop("Connect")); };
+    link.press = [this] { onConnectTap(); };
+    scope->add(link);
+    for (const FocusTarget& card : carousel_->focusTargets(
+             [this](int i) { return Translator::map(lookOf(functions_.value(i)).label); }, 0))
+        scope->add(card);
+    // Shown only while a robot is linked; the scope passes over it while hidden.
+    if (find_) scope->add(FocusTarget::button(find_));
+    scope->setInitial([this] { return carousel_->cardAt(carousel_->currentPage()); });
+    scope->setBack([this] { back_->trigger(); });
 }
 
 void FunMenu::buildCarousel() {

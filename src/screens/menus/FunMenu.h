@@ -53,6 +53,7 @@ public:
 private:
     void buildTopButtons();
     void buildCarousel();
+    void buildFocus();
     void onConnectTap();
     void buildFindButton();
     // The title and the find button follow the link.

@@ -9,6 +9,7 @@
 #include "base/AppSettings.h"
 #include "base/FirstRunMarker.h"
 #include "display/Globals.h"
+#include "display/focus/FocusScope.h"
 #include "display/Notify.h"
 #include "display/SidePanel.h"
 #include "display/TitleBar.h"
@@ -36,6 +37,7 @@ void Menu::init(qreal width, qreal height) {
     buildTopButtons();
     buildLanguagePanel();
     fillLanguages();
+    buildFocus();
     if (!FirstRunMarker::exists()) {
         showHelp();
         FirstRunMarker::create(Globals::version);
@@ -74,6 +76,32 @@ void Menu::buildCarousel() {
         Globals::currentDevive = models().value(e.data.toInt());
         dispatchEventWith(SHOW_FUN, true, QStringLiteral("left"));
     });
+}
+
+// Keys: the two top buttons, then the cards; in the open panel its rows, Escape closing it.
+void Menu::buildFocus() {
+    auto* scope = new FocusScope(this);
+    scope->add(FocusTarget::button(language_, Translator::noop("Language")));
+    scope->add(FocusTarget::button(help_, Translator::noop("Help")));
+    for (const FocusTarget& card : carousel_->focusTargets([](int i) { return models().value(i); }, 0))
+        scope->add(card);
+    scope->setInitial([this] { return carousel_->cardAt(carousel_->currentPage()); });
+
+    auto* panelScope = new FocusScope(panel_);
+    panelScope->setProvider([this] {
+        QList<FocusTarget> rows = FocusTarget::rows(list_, 0);
+        // Enter on the language in use closes the panel as a tap on it does.
+        for (int i = 0; i < rows.size(); ++i) {
+            auto tap = rows[i].press;
+            rows[i].press = [this, tap] {
+                tap();
+                if (languagePanelOpen()) setPanelOpen(false);
+            };
+        }
+        return rows;
+    });
+    panelScope->setInitial([this] { return list_->itemNode(std::max(0, list_->selectedIndex())); });
+    panelScope->setBack([this] { setPanelOpen(false); });
 }
 
 void Menu::buildLanguagePanel() {

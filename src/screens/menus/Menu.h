@@ -43,6 +43,7 @@ private:
     void buildTopButtons();
     void buildCarousel();
     void buildLanguagePanel();
+    void buildFocus();
     void fillLanguages();
     void setPanelOpen(bool open);
     void chooseLanguage(int index);

@@ -8,6 +8,7 @@
 #include "screens/remote/GosmerCommands.h"
 #include "display/RemotePanel.h"
 #include "display/Globals.h"
+#include "screens/remote/RemoteKeys.h"
 #include "text/Translator.h"
 
 namespace {
@@ -76,6 +77,13 @@ void GosmerJoyStick::build() {
     buildPanel();
 }
 
+std::unique_ptr<RemoteKeys> GosmerJoyStick::makeKeys() {
+    return std::make_unique<RemoteKeys>([this](QPointF way) {
+        const char* name = way.y() < 0 ? "forwardBtn" : way.y() > 0 ? "backwardBtn" : way.x() < 0 ? "leftBtn" : "rightBtn";
+        if (Button* b = button(QString::fromLatin1(name))) b->trigger();
+    });
+}
+
 void GosmerJoyStick::buildPanel() {
     cover_ = new Cover(screenWidth(), screenHeight(), Qt::black, 0.3, this);
     cover_->onTap([this] { clickBlack(); });
@@ -95,6 +103,7 @@ void GosmerJoyStick::buildPanel() {
     panel_->setScaleXY(tabletScale());
     panel_->setXY((screenWidth() - panel_->width()) / 2, (screenHeight() - panel_->height()) / 2);
     panel_->setVisible(false);
+    panelScope(panel_, [this] { clickBlack(); });
 }
 
 void GosmerJoyStick::placeAngleButtons() {

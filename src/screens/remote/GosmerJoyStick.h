@@ -30,6 +30,8 @@ public:
 
 protected:
     void build() override;
+    // No joystick: the driving keys press the direction pad.
+    std::unique_ptr<RemoteKeys> makeKeys() override;
 
 private:
     void buildPanel();

@@ -58,6 +58,8 @@ void JoyStick::activate() {
 }
 
 void JoyStick::stopListening() {
+    if (keyFrames_) FrameClock::shared().cancel(keyFrames_);
+    keyFrames_ = 0;
     if (!listening()) return;
     if (stick_) stick_->removeEventListener(touchListener_);
     touchListener_ = 0;
@@ -92,11 +94,51 @@ void JoyStick::onTouch(Event& e) {
         if (resetStickCall) resetStickCall();
     }
     updateReadings();
-    const bool held = t->phase != TouchPhase::Ended;
-    if (held != held_) {
-        held_ = held;
-        if (heldChanged) heldChanged(held);
+    setHeld(t->phase != TouchPhase::Ended);
+}
+
+void JoyStick::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (heldChanged) heldChanged(held);
+}
+
+void JoyStick::keyHold(QPointF direction) {
+    const qreal len = std::hypot(direction.x(), direction.y());
+    if (!stick_ || !listening() || !stick_->touchable() || len <= 0) return;
+    FrameClock& clock = FrameClock::shared();
+    const bool begins = !keyHeld();
+    _touched = true;
+    if (begins) {
+        startTime = clock.now();
+        keyFrames_ = clock.onFrame([this] { keyFrame(); }, this);
     }
+    stick_->setPos(centre() + direction / len * radius());
+    currentMSecs = clock.now();
+    if (!begins) keyFrame();
+    updateReadings();
+    setHeld(true);
+}
+
+void JoyStick::keyFrame() {
+    if (!stick_) return;
+    _touched = true;
+    currentMSecs = FrameClock::shared().now();
+    if (currentMSecs - startTime >= kTickMs) {
+        if (cheakAngleFun) cheakAngleFun();
+        startTime = FrameClock::shared().now();
+    }
+    updateReadings();
+}
+
+void JoyStick::keyRelease() {
+    if (!keyHeld()) return;
+    FrameClock::shared().cancel(keyFrames_);
+    keyFrames_ = 0;
+    resetStick();
+    if (resetStickCall) resetStickCall();
+    updateReadings();
+    setHeld(false);
 }
 
 void JoyStick::updateReadings() {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "base/FrameClock.h"
 #include "display/stage/Image.h"
 #include "display/stage/Node.h"
 
@@ -51,6 +52,14 @@ public:
     // Anchor at the centre and no touches on the knob: the program steers it (tilt steering).
     void resetpivotPoint();
     void activate();
+    // Keys drive the knob as a finger holding it against the rim in `direction` (screen axes,
+    // any length): the first hold is the touch's beginning, a new direction is a move, and
+    // while it is held the finger counts as moving, so the drag tick comes every kTickMs.
+    // Nothing happens while the knob takes no touches (tilt steering).
+    void keyHold(QPointF direction);
+    // The key let go: the knob goes home and `resetStickCall` runs, as when a finger lifts.
+    void keyRelease();
+    bool keyHeld() const { return keyFrames_ != 0; }
     // Stops listening and puts the knob back, without the release callback.
     void deactivate();
     // Redoes the set-up with new images and listens at once. New images without a container
@@ -72,6 +81,8 @@ private:
     void onTouch(Event& e);
     void updateReadings();
     void stopListening();
+    void keyFrame();
+    void setHeld(bool held);
 
     qreal _velocityX = 0;
     qreal _velocityY = 0;
@@ -90,4 +101,5 @@ private:
     int _angle = 0;
     unsigned _speed = 0;
     EventDispatcher::ListenerId touchListener_ = 0;
+    FrameClock::Id keyFrames_ = 0;
 };

@@ -94,6 +94,7 @@ void PimloJoyStick::buildPanel() {
     slider_->addEventListener(Slider::CHANGE, [this](Event&) { sliderChange(); });
     panel_->setXY((screenWidth() - panel_->width()) / 2, (screenHeight() - panel_->height()) / 2);
     panel_->setVisible(false);
+    panelScope(panel_, [this] { clickBlack(); });
 }
 
 QString PimloJoyStick::thresholdText() const { return thresholdBtn_ ? thresholdBtn_->label()->text() : QString(); }

@@ -105,7 +105,13 @@ void QuilletJoyStick::openDialog(Node* dialog) {
 }
 
 void QuilletJoyStick::showLightcolorDialog() {
-    if (!_LightcolorDialog) _LightcolorDialog = new QuilletLightDialog;
+    if (!_LightcolorDialog) {
+        _LightcolorDialog = new QuilletLightDialog;
+        QPointer<QuilletLightDialog> dialog(_LightcolorDialog);
+        panelScope(_LightcolorDialog, [this] { TouchBlack(); }, [dialog] {
+            return dialog ? QList<FocusTarget>{dialog->pickerTarget()} : QList<FocusTarget>{};
+        });
+    }
     openDialog(_LightcolorDialog);
 }
 
@@ -114,6 +120,7 @@ void QuilletJoyStick::showThresholdValueDialog() {
         _ThresholdValueDialog = new QuilletThresholdDialog;
         _ThresholdValueDialog->addEventListener(QuilletThresholdDialog::SET_THRESHOLD_VALUE,
                                                 [this](Event& e) { setThresholdValue(e); });
+        panelScope(_ThresholdValueDialog, [this] { TouchBlack(); });
     }
     openDialog(_ThresholdValueDialog);
 }

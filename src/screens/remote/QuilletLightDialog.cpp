@@ -31,6 +31,13 @@ QuilletLightDialog::QuilletLightDialog() {
         if (t && t->phase == TouchPhase::Ended) pick(t->global);
     });
 
+    // An invisible square the focus ring draws round: where Enter picks.
+    const QRectF pic = picture_->bounds();
+    picker_ = new Quad(u(14), u(14), Qt::transparent, this);
+    picker_->setName("picker");
+    picker_->setTouchable(false);
+    picker_->setXY(pic.center().x() - u(7), pic.center().y() - u(7));
+
     swatch_ = new Quad(u(52), u(52), Qt::black, this);
     swatch_->setName("swatch");
     swatch_->setCornerRadius(u(26));
@@ -76,4 +83,26 @@ void QuilletLightDialog::pick(QPointF global) {
 
 void QuilletLightDialog::write(const QString& text) {
     if (Globals::bleControl) Globals::bleControl->writeCharacteristic(text);
+}
+
+QPointF QuilletLightDialog::pickerPoint() const {
+    return picker_->localToGlobal(picker_->boundingRect().center());
+}
+
+FocusTarget QuilletLightDialog::pickerTarget() {
+    FocusTarget t;
+    t.node = picker_;
+    t.role = FocusRole::Slider;
+    t.name = FocusTarget::translated(Translator::noop("Color"));
+    t.steer = [this](QPointF way) {
+        // Twelve steps across the picture, and never off it.
+        const QRectF pic = picture_->bounds();
+        const QPointF step(pic.width() / 12 * way.x(), pic.height() / 12 * way.y());
+        const QPointF c = picker_->bounds().center() + step;
+        const QPointF clamped(std::clamp(c.x(), pic.left(), pic.right()), std::clamp(c.y(), pic.top(), pic.bottom()));
+        picker_->setXY(clamped.x() - picker_->width() / 2, clamped.y() - picker_->height() / 2);
+        return true;
+    };
+    t.press = [this] { pick(pickerPoint()); };
+    return t;
 }

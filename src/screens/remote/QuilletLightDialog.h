@@ -4,6 +4,7 @@
 // the light. Its sends skip the connection test (the link drops them while nothing is
 // connected).
 
+#include "display/focus/FocusTarget.h"
 #include "display/stage/Node.h"
 
 class Button;
@@ -22,6 +23,9 @@ public:
 
     // The picture's colour at a point of the stage; a point off the picture reads its nearest edge.
     QColor colourAt(QPointF global) const;
+    // The keyboard's point on the colour picture: the arrows move it, Enter picks there.
+    FocusTarget pickerTarget();
+    QPointF pickerPoint() const;
 
 private:
     void pick(QPointF global);
@@ -31,4 +35,5 @@ private:
     Quad* swatch_ = nullptr;
     Button* minusBtn_ = nullptr;
     Button* plusBtn_ = nullptr;
+    Node* picker_ = nullptr;
 };

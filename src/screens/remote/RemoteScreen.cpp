@@ -13,6 +13,10 @@
 #include "screens/remote/RemoteControl.h"
 #include "screens/remote/RemoteTitle.h"
 #include "display/Globals.h"
+#include "display/focus/FocusOrder.h"
+#include "display/focus/FocusScope.h"
+#include "display/ui/Slider.h"
+#include "screens/remote/RemoteKeys.h"
 #include "text/Translator.h"
 
 RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
@@ -21,6 +25,7 @@ RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
         built_ = true;
         build();
         fitCaptions();
+        buildFocus();
     });
 }
 
@@ -67,6 +72,7 @@ void RemoteScreen::fitCaptions() {
 
 RemoteScreen::~RemoteScreen() {
     setTicking(false);
+    keys_.reset();
     delete joystick_.data();
 }
 
@@ -223,3 +229,85 @@ Node* RemoteScreen::part(const QString& name) const {
 }
 
 Button* RemoteScreen::button(const QString& name) const { return qobject_cast<Button*>(part(name)); }
+
+std::unique_ptr<RemoteKeys> RemoteScreen::makeKeys() {
+    return std::make_unique<RemoteKeys>([this] { return joystick_.data(); }, drivesDiagonally());
+}
+
+void RemoteScreen::buildFocus() {
+    keys_ = makeKeys();
+    scope_ = new FocusScope(this);
+    scope_->setProvider([this] { return focusTargetsIn(this); });
+    scope_->setKeyHandler([this](const KeyPress& press) { return keys_ && keys_->key(press); });
+    scope_->setKeysLost([this] {
+        if (keys_) keys_->releaseAll();
+    });
+    scope_->setBack([this] {
+        if (backBtn_) backBtn_->trigger();
+    });
+}
+
+FocusScope* RemoteScreen::panelScope(Node* panel, std::function<void()> close,
+                                     std::function<QList<FocusTarget>()> first) {
+    auto* scope = new FocusScope(panel);
+    scope->setProvider([this, panel, first] { return (first ? first() : QList<FocusTarget>{}) + focusTargetsIn(panel); });
+    scope->setBack(std::move(close));
+    return scope;
+}
+
+QString RemoteScreen::nameOfButton(const QString& buttonName) {
+    static const QHash<QString, QString> names{
+        {"backBtn", Translator::noop("Back")},
+        {"forwardBtn", Translator::noop("Forward")},
+        {"backwardBtn", Translator::noop("Backward")},
+        {"leftBtn", Translator::noop("Left")},
+        {"rightBtn", Translator::noop("Right")},
+        {"stopBtn", Translator::noop("Stop")},
+        {"thresholdBtn", Translator::noop("Threshold")},
+        {"addAngleBtn", Translator::noop("Angle up")},
+        {"subAngleBtn", Translator::noop("Angle down")},
+    };
+    return names.value(buttonName);
+}
+
+QList<FocusTarget> RemoteScreen::focusTargetsIn(Node* root) const {
+    // One block per child of the root: the joystick's group, a column of buttons, a lone button.
+    QList<QList<FocusTarget>> blocks;
+    for (Node* child : root->children()) {
+        QList<FocusTarget> block;
+        collectTargets(child, block);
+        blocks << block;
+    }
+    return FocusOrder::byBlocks(blocks);
+}
+
+void RemoteScreen::collectTargets(Node* n, QList<FocusTarget>& out) const {
+    if (FocusScope::of(n)) return;  // a panel with keys of its own
+    if (auto* b = qobject_cast<Button*>(n)) {
+        out << FocusTarget::button(b, nameOfButton(b->name()));
+        return;
+    }
+    if (auto* slider = qobject_cast<Slider*>(n)) {
+        FocusTarget t;
+        t.node = slider;
+        t.role = FocusRole::Slider;
+        t.name = FocusTarget::translated(Translator::noop("Threshold"));
+        QPointer<Slider> weak(slider);
+        t.adjust = [weak](int by) {
+            if (!weak) return false;
+            weak->setValue(weak->value() + by * std::max(1.0, weak->step()));
+            return true;
+        };
+        out << t;
+        return;
+    }
+    if (joystick_ && n == joystick_->stick()) {
+        FocusTarget t;
+        t.node = n;
+        t.role = FocusRole::Joystick;
+        t.name = FocusTarget::translated(Translator::noop("Joystick"));
+        out << t;
+        return;
+    }
+    for (Node* c : n->children()) collectTargets(c, out);
+}

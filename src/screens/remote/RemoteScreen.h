@@ -19,13 +19,17 @@
 #include <QPair>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "base/FrameClock.h"
+#include "display/focus/FocusTarget.h"
 #include "display/stage/Node.h"
 #include "screens/remote/JoyStick.h"
 
 class Button;
+class FocusScope;
 class Image;
+class RemoteKeys;
 class MovieClip;
 
 class RemoteScreen : public Node {
@@ -52,6 +56,15 @@ public:
     // Drawn smaller on tablets.
     static qreal tabletScale();
 
+    // The keyboard: Tab walks the buttons and the joystick in reading order, the arrow keys and
+    // W, A, S, D drive (see RemoteKeys), Escape is back. A panel or dialog of the screen that
+    // has a scope of its own (panelScope) keeps its controls to itself.
+    FocusScope* focusScope() const { return scope_; }
+    RemoteKeys* drivingKeys() const { return keys_.get(); }
+    // The controls inside `root` the keyboard reaches: buttons, sliders and the knob, in
+    // reading order, leaving out what lies inside a node with a scope of its own.
+    QList<FocusTarget> focusTargetsIn(Node* root) const;
+
 protected:
     // Builds the whole screen; called once, when the screen is first on the display tree.
     virtual void build() = 0;
@@ -72,6 +85,16 @@ protected:
     Node* makeJoystick(const QString& baseSymbol, qreal x, qreal y, std::function<void()> resetStickCall,
                        std::function<void()> cheakAngleFun);
     MovieClip* makeClip(const QString& symbol, Node* parent, qreal x, qreal y);
+
+    // Whether two driving keys make a diagonal: the models that steer in eight directions.
+    virtual bool drivesDiagonally() const { return false; }
+    // The driving keys; a screen without a joystick makes its own.
+    virtual std::unique_ptr<RemoteKeys> makeKeys();
+    // A scope for a panel or dialog of the screen: its controls, and `close` for Escape.
+    // `first` gives controls the walk of the panel does not find, ahead of the rest.
+    FocusScope* panelScope(Node* panel, std::function<void()> close, std::function<QList<FocusTarget>()> first = {});
+    // The English name of a button that shows no caption, or "".
+    static QString nameOfButton(const QString& buttonName);
 
     // Calls onUpdate() once a frame, from the next frame on, while `on`.
     void setTicking(bool on);
@@ -94,7 +117,12 @@ protected:
     Button* backBtn_ = nullptr;
 
 private:
+    void buildFocus();
+    void collectTargets(Node* node, QList<FocusTarget>& out) const;
+
     QString model_;
+    FocusScope* scope_ = nullptr;
+    std::unique_ptr<RemoteKeys> keys_;
     bool built_ = false;
     FrameClock::Id frameHandler_ = 0;
     QList<QPair<QPointer<Button>, quint64>> buttonListeners_;

@@ -26,6 +26,8 @@ public:
 
 protected:
     void build() override;
+    // Eight directions: two keys held make a diagonal.
+    bool drivesDiagonally() const override { return true; }
 
 private:
     MovieClip* speedMc_ = nullptr;
