@@ -230,6 +230,8 @@ if [ "$part" = arch ]; then
   stand_in "$scratch/src/tools/cross" make_sysroot.sh 'echo "sysroot $*" >>"$CALLS"'
   stand_in "$scratch/src/tests/package" build_package.sh 'echo "build_package $*" >>"$CALLS"
 mkdir -p "$2/build" && : >"$2/build/brivel-ble-tool_9_arm64.deb"'
+  # ./dev runs its scripts with bash, whatever mode a checkout gives them.
+  chmod -x "$scratch/src/tools/cross/make_sysroot.sh" "$scratch/src/tests/package/build_package.sh"
   for row in "${arch_cases[@]}"; do
     IFS='|' read -r name uid sudo missing args want_rc said made never <<<"$row"
     read -r -a argv <<<"$args"
