@@ -8,6 +8,11 @@
 #include "display/Notify.h"
 #include "screens/menus/FunMenu.h"
 #include "screens/remote/RemoteControl.h"
+#include "screens/coding/CodingScreen.h"
+#include "display/blocks/ScriptsPanel.h"
+#include "program/Block.h"
+#include "program/ProgramObj.h"
+#include "program/Specs.h"
 
 namespace {
 
@@ -189,4 +194,29 @@ TEST_F(TreeTest, TheConnectionStatusIsToldWhenARobotConnects) {
     EXPECT_TRUE(told(QAccessible::NameChanged, status));
     EXPECT_TRUE(find("status: Connected to HC-08 Pimlo")) << s(lines(view()));
     EXPECT_TRUE(find("button: Disconnect")) << s(lines(view()));
+}
+
+TEST_F(TreeTest, TheCodingScreenReadsItsPictureButtonsAndEachBlockWithItsSlotValues) {
+    dismissNotify();
+    auto* coding = qobject_cast<CodingScreen*>(app().openScene(Globals::tarvik, "CodingScreen"));
+    ASSERT_TRUE(coding);
+    stepSeconds(1);
+    dismissNotify();
+    ScriptsPanel* scripts = coding->scriptsPanel();
+    ASSERT_TRUE(scripts && scripts->viewedObj);
+    const QList<BlockSpec>& rows = Specs::commands_Tarvik();
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const BlockSpec& r) { return r.op == "movingDirectionForSec"; });
+    ASSERT_NE(row, rows.end());
+    auto* move = new Block(*row);
+    move->x = 40;
+    move->y = 120;
+    scripts->viewedObj->scripts << move;
+    scripts->viewScriptsFor(scripts->viewedObj);
+    step();
+    const QStringList all = lines(view());
+    for (const char* wanted : {"button: Back", "button: Help", "button: Project list", "button: Save project",
+                               "button: Run program", "button: Stop", "item: Move forward, speed 200, for 1 sec"})
+        EXPECT_TRUE(all.contains(wanted)) << wanted << " in " << s(all);
+    useLanguage("de");
+    EXPECT_TRUE(lines(view()).contains("button: Programm starten")) << s(lines(view()));
 }

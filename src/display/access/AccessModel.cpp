@@ -11,6 +11,7 @@
 #include "display/stage/Stage.h"
 #include "display/stage/TextField.h"
 #include "display/ui/Button.h"
+#include "display/ui/TextInput.h"
 #include "text/Translator.h"
 
 namespace {
@@ -155,6 +156,8 @@ AccessModel AccessModel::build(Stage* stage) {
             e.role = roleOf(t.role);
             e.name = t.displayName();
             e.value = AccessInfo::valueOf(t.node);
+            // A text input says what it holds.
+            if (auto* input = qobject_cast<TextInput*>(t.node.data()); input && e.value.isEmpty()) e.value = input->text();
             e.focused = t.node == focused;
             if (auto* b = qobject_cast<Button*>(t.node.data())) {
                 e.checkable = b->isToggle() || t.role == FocusRole::Radio || t.role == FocusRole::Check;
@@ -177,6 +180,10 @@ AccessModel AccessModel::build(Stage* stage) {
     if (auto* scripts = findShown<ScriptsPanel>(scope ? scope->owner() : stage->appLayer());
         scripts && shown(scripts) && stageRectOf(scripts).intersects(onScreen))
         m.addBlocks(scripts);
+    // The palette's blocks are read too, so that a listener knows what there is to pick.
+    if (auto* palette = findShown<BlocksPanel>(scope ? scope->owner() : stage->appLayer());
+        palette && shown(palette) && stageRectOf(palette).intersects(onScreen))
+        m.addBlocks(palette);
     return m;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the screen reader sees of the stage at one moment: the controls of the frontmost focus
 // scope (inside a dialog entry when that scope is a pop-up), or, on a screen without a scope, its
-// buttons; then the blocks of a shown script canvas. Rebuilt whenever it may have changed, so it
+// buttons; then the blocks of a shown script canvas and palette. Rebuilt whenever it may have changed, so it
 // follows the screens, the language and every state.
 
 #include <QAccessible>
