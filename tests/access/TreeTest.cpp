@@ -9,6 +9,11 @@
 #include "screens/menus/FunMenu.h"
 #include "screens/remote/RemoteControl.h"
 #include "screens/coding/CodingScreen.h"
+#include "screens/coding/VarNameDialog.h"
+#include "display/blocks/BlockType.h"
+#include "display/blocks/BlocksPanel.h"
+#include "display/stage/TextField.h"
+#include "display/ui/Button.h"
 #include "display/blocks/ScriptsPanel.h"
 #include "program/Block.h"
 #include "program/ProgramObj.h"
@@ -219,4 +224,19 @@ TEST_F(TreeTest, TheCodingScreenReadsItsPictureButtonsAndEachBlockWithItsSlotVal
         EXPECT_TRUE(all.contains(wanted)) << wanted << " in " << s(all);
     useLanguage("de");
     EXPECT_TRUE(lines(view()).contains("button: Programm starten")) << s(lines(view()));
+}
+
+TEST_F(TreeTest, APopUpWithoutKeysOfItsOwnStillHidesTheScreenBelowIt) {
+    dismissNotify();
+    auto* coding = qobject_cast<CodingScreen*>(app().openScene(Globals::tarvik, "CodingScreen"));
+    ASSERT_TRUE(coding);
+    stepSeconds(1);
+    dismissNotify();
+    coding->ShowNameVar();  // as the palette's "Make a Variable" does
+    step();
+    ASSERT_TRUE(coding->varNameDialog());
+    const QStringList all = lines(view());
+    EXPECT_TRUE(all.contains("button: OK")) << s(all);
+    EXPECT_FALSE(all.contains("button: Run program")) << s(all);
+    EXPECT_FALSE(all.contains("button: Back")) << s(all);
 }

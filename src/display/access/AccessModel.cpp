@@ -89,10 +89,14 @@ void AccessModel::add(const Entry& entry) {
 
 void AccessModel::addButtons(Node* root, const QRectF& onScreen) {
     if (!root || !root->isVisible()) return;
-    if (qobject_cast<ScriptsPanel*>(root) || qobject_cast<BlocksPanel*>(root)) return;
+    if (qobject_cast<ScriptsPanel*>(root)) return;  // its blocks are read as blocks
     if (auto* b = qobject_cast<Button*>(root)) {
         QString name = b->label() ? b->label()->text() : QString();
         if (name.isEmpty()) name = pictureButtonName(b->name());
+        // The palette's button for a new variable shows its words in its picture.
+        for (Node* n = b->parentNode(); name.isEmpty() && n; n = n->parentNode())
+            if (auto* palette = qobject_cast<BlocksPanel*>(n); palette && palette->makeVarButton() == b)
+                name = Translator::map(BlocksPanel::MAKE_VARIABLE);
         if (name.isEmpty()) return;  // a piece of decoration that takes touches
         if (!stageRectOf(b).intersects(onScreen)) return;
         Entry e;
@@ -171,12 +175,16 @@ AccessModel AccessModel::build(Stage* stage) {
             m.add(e);
         }
         if (parent) return m;  // a dialog hides what lies below it
-    } else {
-        m.addButtons(stage->appLayer(), QRectF(QPointF(0, 0), stage->size()));
     }
-    // Blocks of the screen that has the keys; a screen on its way out (or kept for later) may
-    // still be shown beside the stage.
+    // A screen on its way out (or kept for later) may still be shown beside the stage.
     const QRectF onScreen(QPointF(0, 0), stage->size());
+    if (!scope) {
+        // A pop-up without keys of its own still hides what lies below it.
+        m.addButtons(stage->popUpLayer(), onScreen);
+        if (!m.entries_.isEmpty()) return m;
+        m.addButtons(stage->appLayer(), onScreen);
+    }
+    // Blocks of the screen that has the keys.
     if (auto* scripts = findShown<ScriptsPanel>(scope ? scope->owner() : stage->appLayer());
         scripts && shown(scripts) && stageRectOf(scripts).intersects(onScreen))
         m.addBlocks(scripts);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/FrameClock.h"
 #include "display/access/AccessInfo.h"
 #include "display/access/DirectionWords.h"
-#include "base/FrameClock.h"
 #include "display/stage/Touch.h"
 
 JoyStick::JoyStick(Image* holder, Image* stick, Callback resetStickCall_, Callback cheakAngleFun_, bool listenNow)
