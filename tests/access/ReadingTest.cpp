@@ -13,7 +13,7 @@ std::string s(const QString& t) { return t.toStdString(); }
 
 TEST(BlockReadingTest, ReadsLabelsWithSlotValuesAndTheRowsCommasAsBreaks) {
     const struct {
-        QString spec;
+        QString row;  // the block's label template
         QVariantList defaults;
         QString reading;
     } cases[] = {
@@ -24,8 +24,8 @@ TEST(BlockReadingTest, ReadsLabelsWithSlotValuesAndTheRowsCommasAsBreaks) {
         {"wait %n secs", {"0.5"}, "wait 0.5 secs"},
     };
     for (const auto& c : cases) {
-        Block block(c.spec, " ", Block::kDefaultColor, "op", c.defaults);
-        EXPECT_EQ(s(BlockReading::of(&block)), s(c.reading)) << s(c.spec);
+        Block block(c.row, " ", Block::kDefaultColor, "op", c.defaults);
+        EXPECT_EQ(s(BlockReading::of(&block)), s(c.reading)) << s(c.row);
     }
 }
 
