@@ -14,6 +14,7 @@
 #include "display/blocks/BlocksPanel.h"
 #include "display/stage/TextField.h"
 #include "display/ui/Button.h"
+#include "display/ui/TextInput.h"
 #include "display/blocks/ScriptsPanel.h"
 #include "program/Block.h"
 #include "program/ProgramObj.h"
@@ -220,8 +221,12 @@ TEST_F(TreeTest, TheCodingScreenReadsItsPictureButtonsAndEachBlockWithItsSlotVal
     step();
     const QStringList all = lines(view());
     for (const char* wanted : {"button: Back", "button: Help", "button: Project list", "button: Save project",
-                               "button: Run program", "button: Stop", "item: Move forward, speed 200, for 1 sec"})
+                               "button: Run program", "button: Stop", "text: Project name",
+                               "item: Move forward, speed 200, for 1 sec"})
         EXPECT_TRUE(all.contains(wanted)) << wanted << " in " << s(all);
+    // The line edit that takes the typing is heard under the same name.
+    AccessBridge::current()->sync();
+    EXPECT_EQ(s(coding->nameField()->lineEdit()->accessibleName()), "Project name");
     useLanguage("de");
     EXPECT_TRUE(lines(view()).contains("button: Programm starten")) << s(lines(view()));
 }

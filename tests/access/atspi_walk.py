@@ -27,7 +27,7 @@ NAMES = {
         "DIY Control": "DIY-Steuerung", "OK": "OK", "Disconnected": "Getrennt",
         "Connected to HC-08 Pimlo": "Verbunden mit HC-08 Pimlo", "Joystick": "Joystick",
         "Centre": "Mitte", "Horn": "Hupe", "Save project": "Projekt speichern",
-        "Run program": "Programm starten", "Stop": "Stopp", "Project list": "Projektliste",
+        "Run program": "Programm starten", "Stop": "Stopp", "Project list": "Projektliste", "Project name": "Projektname",
         "when clicked": "Wenn angeklickt wird", "Add page": "Seite hinzufügen", "Delete page": "Seite löschen", "Empty button": "Leere Taste",
         "help starts": "Wenn die Beschreibung", "diy help starts": "1.",
     },
@@ -168,7 +168,7 @@ def main():
         press(root, "push button", "Program")
         expect(root, "coding", [("push button", "Back"), ("push button", "Project list"),
                                 ("push button", "Save project"), ("push button", "Run program"),
-                                ("push button", "Stop"), ("list item", "when clicked")])
+                                ("push button", "Stop"), ("text", "Project name"), ("list item", "when clicked")])
 
         press(root, "push button", "Back")
         press(root, "push button", "DIY Control")

@@ -8,6 +8,7 @@
 #include "display/access/AccessibleStage.h"
 #include "display/access/AccessibleStatus.h"
 #include "display/stage/Stage.h"
+#include "display/ui/TextInput.h"
 #include "link/ble/Controller.h"
 #include "text/Translator.h"
 
@@ -85,6 +86,11 @@ void AccessBridge::sync() {
     for (const AccessModel::Entry& e : now.entries()) {
         Node* node = e.node;
         const Seen s{e.name, e.value, e.checked, e.disabled};
+        // A text input is a real line edit, which has the keyboard while one types: it is
+        // heard under the input's name then.
+        if (auto* input = qobject_cast<TextInput*>(node); input && input->lineEdit() &&
+                                                         input->lineEdit()->accessibleName() != e.name)
+            input->lineEdit()->setAccessibleName(e.name);
         seen.insert(node, s);
         const auto before = seen_.constFind(node);
         if (before == seen_.constEnd()) {

@@ -76,6 +76,7 @@ QString AccessModel::pictureButtonName(const QString& nodeName) {
         {QStringLiteral("saveBtn"), Translator::noop("Save project")},
         {QStringLiteral("playBtn"), Translator::noop("Run program")},
         {QStringLiteral("stopBtn"), Translator::noop("Stop")},
+        {QStringLiteral("nameField"), Translator::noop("Project name")},
     };
     const QString english = kNames.value(nodeName);
     return english.isEmpty() ? QString() : Translator::map(english);
@@ -90,6 +91,22 @@ void AccessModel::add(const Entry& entry) {
 void AccessModel::addButtons(Node* root, const QRectF& onScreen) {
     if (!root || !root->isVisible()) return;
     if (qobject_cast<ScriptsPanel*>(root)) return;  // its blocks are read as blocks
+    if (auto* input = qobject_cast<TextInput*>(root)) {
+        const QString name = pictureButtonName(input->name());
+        if (name.isEmpty() || !stageRectOf(input).intersects(onScreen)) return;
+        Entry e;
+        e.node = input;
+        e.role = QAccessible::EditableText;
+        e.name = name;
+        e.value = input->text();
+        QPointer<TextInput> weak(input);
+        e.press = [weak] {
+            if (weak) weak->setFocus();
+        };
+        e.stageRect = stageRectOf(input);
+        add(e);
+        return;
+    }
     if (auto* b = qobject_cast<Button*>(root)) {
         QString name = b->label() ? b->label()->text() : QString();
         if (name.isEmpty()) name = pictureButtonName(b->name());

@@ -42,8 +42,8 @@ public:
     QList<const Entry*> childrenOf(const Node* parent) const;
     Node* focusedNode() const;
 
-    // A picture-only button of a screen without a focus scope, named by what it does; empty
-    // when its node name is not known.
+    // A picture-only button (or a bare text input) of a screen without a focus scope, named by
+    // what it does; empty when its node name is not known.
     static QString pictureButtonName(const QString& nodeName);
 
 private:
