@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "display/focus/FocusManager.h"
+#include "display/access/AccessBridge.h"
 #include "base/FrameClock.h"
 #include "display/ImageDecoder.h"
 #include "base/Platform.h"
@@ -69,6 +70,7 @@ void BrivelBleTool::startDisplay() {
     stage_ = new Stage(QSizeF(metrics.stageWidth(), metrics.stageHeight()), metrics.scale(), this);
     stage_->setViewPort(metrics.viewPort());
     new FocusManager(stage_, Globals::scale);  // the stage owns it
+    AccessBridge::install(stage_);
     state_ = State::DisplayStarted;
     logger(this, "display {0}x{1} scale {2}, stage {3}x{4}, assets x{5}", screenPixels_.width(),
            screenPixels_.height(), metrics.scale(), metrics.stageWidth(), metrics.stageHeight(), Globals::scaleFactor);

@@ -47,9 +47,9 @@ TEST_F(CodingKeysTest, AProgramIsBuiltRunAndSavedWithoutAPointer) {
     // Pick the timed forward block from the Motion page of the palette.
     ASSERT_TRUE(tabTo("tab: Motion"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(tabTo("block: Move forward,speed 200"));
+    ASSERT_TRUE(tabTo("block: Move forward, speed 200"));
     key(Qt::Key_Down);  // the palette's column, whatever the blocks' widths
-    ASSERT_EQ(focusedText(), "block: Move forward,speed 200,for 1 sec");
+    ASSERT_EQ(focusedText(), "block: Move forward, speed 200, for 1 sec");
     key(Qt::Key_Return);
     const BlockCarry& carry = screen->keys()->carry();
     ASSERT_TRUE(carry.carrying());
@@ -67,7 +67,7 @@ TEST_F(CodingKeysTest, AProgramIsBuiltRunAndSavedWithoutAPointer) {
     EXPECT_FALSE(carry.carrying());
     Block* move = hat()->nextBlock();
     ASSERT_NE(move, nullptr);
-    EXPECT_EQ(focusedText(), "block: Move forward,speed 200,for 1 sec") << "the dropped block keeps the focus";
+    EXPECT_EQ(focusedText(), "block: Move forward, speed 200, for 1 sec") << "the dropped block keeps the focus";
     EXPECT_TRUE(screen->saveNeeded());
 
     // Its speed slot: Enter types into it, Enter again ends the typing.
@@ -109,7 +109,7 @@ TEST_F(CodingKeysTest, AProgramIsBuiltRunAndSavedWithoutAPointer) {
     EXPECT_FALSE(Notify::getInstance().isShown());
 
     // Delete takes the focused canvas block away; the hat stays whatever is asked.
-    ASSERT_TRUE(tabTo("block: Move forward,speed 150,for 1 sec"));
+    ASSERT_TRUE(tabTo("block: Move forward, speed 150, for 1 sec"));
     key(Qt::Key_Delete);
     EXPECT_EQ(hat()->nextBlock(), nullptr);
     ASSERT_TRUE(tabTo("block: when clicked"));
@@ -121,7 +121,7 @@ TEST_F(CodingKeysTest, EscapePutsACarriedBlockBackAndAMenuSlotIsChosenWithArrows
     ASSERT_NE(open("Tarvik"), nullptr);
     ASSERT_TRUE(tabTo("tab: Motion"));
     key(Qt::Key_Return);
-    ASSERT_TRUE(tabTo("block: Move forward,speed 200"));
+    ASSERT_TRUE(tabTo("block: Move forward, speed 200"));
     const int before = int(screen->scriptsPanel()->topViews().size());
     key(Qt::Key_Return);
     ASSERT_TRUE(screen->keys()->carry().carrying());

@@ -1,5 +1,7 @@
 #include "screens/coding/CodingKeys.h"
 
+#include "display/access/BlockReading.h"
+
 #include "display/blocks/BlockArgView.h"
 #include "display/blocks/BlockType.h"
 #include "display/blocks/BlockView.h"
@@ -19,26 +21,6 @@
 #include "text/Translator.h"
 
 namespace {
-void collectText(const Node* node, const Node* top, QStringList& words) {
-    for (const Node* c : node->children()) {
-        if (!c->isVisible()) continue;
-        if (auto* slot = qobject_cast<const BlockArgView*>(c)) {
-            if (slot->field() && !slot->field()->text().isEmpty()) words << slot->field()->text();
-            continue;
-        }
-        if (auto* inner = qobject_cast<const BlockView*>(c); inner && inner != top) {
-            // A reporter in a slot is read with its owner; a block below or inside is not.
-            if (inner->block() && inner->block()->isReporter) collectText(inner, inner, words);
-            continue;
-        }
-        if (auto* text = qobject_cast<const TextField*>(c)) {
-            if (!text->text().isEmpty()) words << text->text();
-            continue;
-        }
-        collectText(c, top, words);
-    }
-}
-
 const QHash<QString, QString>& buttonNames() {
     static const QHash<QString, QString> names{
         {"backBtn", Translator::noop("Back")},       {"helpBtn", Translator::noop("Help")},
@@ -77,9 +59,8 @@ CodingKeys::CodingKeys(CodingScreen* screen) : screen_(screen), scope_(new Focus
 }
 
 QString CodingKeys::blockText(const BlockView* block) {
-    QStringList words;
-    if (block) collectText(block, block, words);
-    return words.join(' ').replace(QStringLiteral(" ,"), QStringLiteral(","));
+    // Read as a screen reader reads it: the block's words with its slot values.
+    return block ? BlockReading::of(block->block()) : QString();
 }
 
 QList<FocusTarget> CodingKeys::targets() {

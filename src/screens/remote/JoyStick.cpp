@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "base/FrameClock.h"
+#include "display/access/AccessInfo.h"
+#include "display/access/DirectionWords.h"
 #include "display/stage/Touch.h"
 
 JoyStick::JoyStick(Image* holder, Image* stick, Callback resetStickCall_, Callback cheakAngleFun_, bool listenNow)
@@ -35,6 +37,14 @@ void JoyStick::setup(Image* holder, Image* stick, bool listenNow) {
     holder_ = holder;
     stick_ = stick;
     if (!holder_ || !stick_) return;
+    QPointer<JoyStick> self(this);
+    // Read from the knob's place, not through getAngle(), which keeps what it computes.
+    AccessInfo::on(stick_)->setValue([self] {
+        if (!self || !self->stick()) return QString();
+        const QPointF off = self->stick()->pos() - self->centre();
+        const bool away = std::hypot(off.x(), off.y()) > 0.05 * self->radius();
+        return DirectionWords::of(int(std::atan2(off.y(), off.x()) * 180 / M_PI), away);
+    });
     if (container && !holder_->parentNode()) container->addChildAt(holder_, std::max(0, holderIndex));
     if (container && !stick_->parentNode()) container->addChildAt(stick_, stickIndex < 0 ? container->numChildren() : stickIndex);
 
