@@ -1,6 +1,7 @@
 // The captions under the remotes' buttons in the languages with the longest words: two captions
-// of a row never run together, and the captions of a group share one size.
+// of a row never run together, and they share one size.
 #include <QSet>
+#include <cmath>
 
 #include "AppTest.h"
 #include "app/Root.h"
@@ -44,8 +45,12 @@ TEST_P(RemoteCaptionsTest, CaptionsOfARowKeepApartAndAGroupSharesOneSize) {
                 const QRectF ib = b->label()->mapRectToScene(b->label()->inkRect());
                 EXPECT_FALSE(ia.adjusted(-2, 0, 2, 0).intersects(ib))
                     << a->label()->text().toStdString() << " runs into " << b->label()->text().toStdString();
-                EXPECT_DOUBLE_EQ(a->label()->fittedSize(), b->label()->fittedSize())
-                    << a->label()->text().toStdString() << " / " << b->label()->text().toStdString();
+                const QRectF ra = a->label()->mapRectToScene(a->label()->boundingRect());
+                const QRectF rb = b->label()->mapRectToScene(b->label()->boundingRect());
+                if (std::abs(ra.center().y() - rb.center().y()) < 1) {  // captions of one row
+                    EXPECT_DOUBLE_EQ(a->label()->fittedSize(), b->label()->fittedSize())
+                        << a->label()->text().toStdString() << " / " << b->label()->text().toStdString();
+                }
             }
     }
 }

@@ -102,6 +102,13 @@ void BlockShape::setSubstack1Height(int h) {
     mark();
 }
 
+void BlockShape::setMouthsHeld(bool first, bool second) {
+    if (first == held1_ && second == held2_) return;
+    held1_ = first;
+    held2_ = second;
+    dirty_ = true;
+}
+
 void BlockShape::setSubstack2Height(int h) {
     h = std::max(h, EmptySubstackH);
     if (h == substack2H_) return;
@@ -297,6 +304,17 @@ void BlockShape::redraw() {
             g.setPen(Qt::NoPen);
             g.setBrush(shade);
             g.drawPath(path_);
+            // Under the bottom left bevel of a held stack's last block, the block's colour.
+            if (canHaveSubstack1()) {
+                const qreal A1 = topH_ + substack1H_ - NotchDepth;
+                const qreal A2 = A1 + DividerH + substack2H_ - NotchDepth;
+                for (const auto& [held, A] : {std::pair{held1_, A1}, std::pair{held2_ && canHaveSubstack2(), A2}}) {
+                    if (!held) continue;
+                    const QPointF corner[] = {{qreal(SubstackInset), A - CornerInset}, {qreal(SubstackInset), A},
+                                              {qreal(SubstackInset + CornerInset), A}};
+                    g.drawPolygon(corner, 3);
+                }
+            }
             if (!band_.isEmpty()) {
                 g.setBrush(rgb(0x8E2EC2));
                 g.setPen(QPen(rgb(ProcedureColor), 1));

@@ -59,6 +59,7 @@ public:
     bool hasLoopArrow = false;
 
     int kind() const { return kind_; }
+    bool mouthHeld(int mouth) const { return mouth == 1 ? held1_ : held2_; }
     // Drawing units.
     qreal w() const { return w_; }
     qreal topHeight() const { return topH_; }
@@ -73,6 +74,10 @@ public:
     // Drawing units; raised to at least EmptySubstackH.
     void setSubstack1Height(int h);
     void setSubstack2Height(int h);
+    // Whether a stack sits in the first / second mouth: the bevel at the bottom left of its last
+    // block then stands on the block's own colour rather than on the canvas (the mouth's outline
+    // itself keeps its small inner corner).
+    void setMouthsHeld(bool first, bool second);
     bool canHaveSubstack1() const { return kind_ == LoopShape || kind_ == FinalLoopShape || kind_ == IfElseShape; }
     bool canHaveSubstack2() const { return kind_ == IfElseShape; }
     // Display units.
@@ -115,6 +120,7 @@ private:
     bool isArg_;
     qreal w_ = 0, topH_ = 0;
     int substack1H_ = 32, substack2H_ = 32;
+    bool held1_ = false, held2_ = false;
     bool dirty_ = true;
     QPainterPath path_;
     QPainterPath band_;   // the procedure hat's band

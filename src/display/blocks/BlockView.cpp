@@ -359,6 +359,7 @@ void BlockView::fixStackLayout() {
                 }
                 s->setSubstack2Height(h2);
             }
+            s->setMouthsHeld(b->subStack1() != nullptr, s->canHaveSubstack2() && b->subStack2() != nullptr);
             s->redraw();
             v->placeElseLabel();
         }

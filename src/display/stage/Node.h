@@ -20,6 +20,8 @@ class Node : public QGraphicsObject {
 public:
     static inline const QString ADDED_TO_STAGE = QStringLiteral("addedToStage");
     static inline const QString REMOVED_FROM_STAGE = QStringLiteral("removedFromStage");
+    // A dynamic property: art that takes no touch but that overlays must not cover (a gauge).
+    static constexpr const char* KEEP_CLEAR = "keepClear";
 
     explicit Node(Node* parent = nullptr);
     ~Node() override;

@@ -32,11 +32,12 @@ RemoteScreen::RemoteScreen(QString model) : model_(std::move(model)) {
 void RemoteScreen::fitCaptions() {
     // The buttons of a group side by side: each caption keeps to its own button's width of the
     // row, and the group's captions share one size, the largest at which all of them fit.
-    QHash<Node*, QList<Button*>> groups;
+    // A group: the captioned buttons of one parent whose captions are of one kind (one size).
+    QHash<std::pair<Node*, int>, QList<Button*>> groups;
     QList<Node*> todo{this};
     while (!todo.isEmpty()) {
         Node* n = todo.takeLast();
-        if (auto* b = qobject_cast<Button*>(n); b && b->label() && !b->label()->text().isEmpty()) groups[b->parentNode()] << b;
+        if (auto* b = qobject_cast<Button*>(n); b && b->label() && !b->label()->text().isEmpty()) groups[{b->parentNode(), qRound(b->label()->format().size * 8)}] << b;
         else todo << n->children();
     }
     constexpr qreal kGap = 6;  // stage units between two captions of a row
@@ -155,6 +156,8 @@ MovieClip* RemoteScreen::makeClip(const QString& symbol, Node* parent, qreal x, 
     clip->setName(symbol);
     clip->gotoAndStop(0);
     clip->setTouchable(false);
+    // A meter a child reads while driving: what floats over the screen keeps off it too.
+    clip->setProperty(Node::KEEP_CLEAR, true);
     clip->setXY(x, y);
     parent->addChild(clip);
     return clip;

@@ -45,6 +45,10 @@ void controlsIn(const Node* node, QList<Control>& out) {
     if (!node->isVisible()) return;
     // The joystick's knob takes the touch, but the whole base is where the finger goes.
     const bool joystick = node->name() == QLatin1String("joystickGroup");
+    if (node->property(Node::KEEP_CLEAR).toBool()) {
+        out << Control{node->parentItem() ? node->parentItem()->mapRectToScene(node->bounds()) : node->bounds(), 1.0};
+        return;
+    }
     if (!joystick && !node->touchable()) return;
     if (joystick) {
         const Node* base = node->getChildByName(QStringLiteral("holder"));
@@ -182,7 +186,7 @@ void WorldOverlay::open() {
     if (!open_ || isOpen()) return;
     placeCornerButton();
     // Each opening finds room on the scene below, with the panel lowered where it must be.
-    const auto [share, spot] = freeSpot();
+    const auto [share, scale, spot] = freeSpot();
     if (panel_ && panel_->contentShare() != share) {
         panel_->removeFromParent(true);
         panel_ = nullptr;
@@ -193,6 +197,7 @@ void WorldOverlay::open() {
         panel_->onTabChange([this] { updateTicking(); });
         addChildAt(panel_, 0);
     }
+    panel_->setScaleXY(scale);
     panel_->moveTo(spot);
     panel_->showRobot(connectedRobot());
     panel_->setVisible(true);
@@ -230,14 +235,18 @@ void WorldOverlay::updateTicking(bool heard) {
     }
 }
 
-std::pair<qreal, QPointF> WorldOverlay::freeSpot() const {
+WorldOverlay::Spot WorldOverlay::freeSpot() const {
     const qreal s = Globals::scale;
     const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
     QList<Control> controls = sceneControls();
     if (open_) controls << Control{screenArea(open_), 1.0};
     const qreal gap = 4 * s, step = 4;
-    for (qreal share = 1; share > 0.45; share -= 0.05) {
-        const QSizeF size = WorldPanel::sizeFor(share);
+    // Narrower first; where the screen's density allows, the whole panel smaller after that.
+    QList<std::pair<qreal, qreal>> sizes;
+    for (qreal share = 1; share > 0.45; share -= 0.05) sizes << std::pair{share, 1.0};
+    for (qreal scale = 0.95; scale >= WorldPanel::leastScale() - 1e-9; scale -= 0.05) sizes << std::pair{0.5, scale};
+    for (const auto& [share, scale] : sizes) {
+        const QSizeF size = WorldPanel::sizeFor(share) * scale;
         // Free places nearest the middle below the title, where the eye looks first.
         const QPointF want((W - size.width()) / 2, 62 * s);
         std::optional<QPointF> best;
@@ -251,10 +260,10 @@ std::pair<qreal, QPointF> WorldOverlay::freeSpot() const {
                 best = at;
                 bestDistance = d;
             }
-        if (best) return {share, *best};
+        if (best) return {share, scale, *best};
     }
     // No room anywhere: the usual panel where it covers least.
-    return {1.0, firstSpot(WorldPanel::sizeFor(1))};
+    return {1.0, 1.0, firstSpot(WorldPanel::sizeFor(1))};
 }
 
 QPointF WorldOverlay::firstSpot(QSizeF size) const {

@@ -62,9 +62,13 @@ private:
     // The shown robot rolls, or work waits on the clock.
     bool robotMayChange() const;
     // Where the panel opens: the place nearest the middle below the title where it covers no
-    // control of the scene (nor the corner button), and the share of the usual picture height
-    // it may keep there; with no such place, the usual panel where it covers least.
-    std::pair<qreal, QPointF> freeSpot() const;
+    // control of the scene (nor the corner button), with the share of the usual width and the
+    // scale it may keep there; with no such place, the usual panel where it covers least.
+    struct Spot {
+        qreal share, scale;
+        QPointF topLeft;
+    };
+    Spot freeSpot() const;
     QPointF firstSpot(QSizeF size) const;
     QList<Control> sceneControls() const;
     // The corner button goes to the bottom right, or the first free corner if a control is there.

@@ -65,6 +65,12 @@ Metrics metricsFor(qreal contentShare) {
 }
 }  // namespace
 
+qreal WorldPanel::leastScale() {
+    // Scaled down no further than keeps the tools a finger apart and the bar a finger high.
+    const Metrics m = metricsFor(1);
+    return std::min(1.0, std::max((Node::kFingerSize + 4) / m.toolStep, Node::kFingerSize / m.titleH));
+}
+
 QSizeF WorldPanel::sizeFor(qreal contentShare) {
     const Metrics m = metricsFor(contentShare);
     return {m.w, m.h};
@@ -269,7 +275,8 @@ void WorldPanel::exportLog() {
 
 void WorldPanel::moveTo(QPointF p) {
     const qreal keep = 60 * Globals::scale;
-    setXY(std::clamp(p.x(), keep - w_, Globals::ScreenWidth - keep), std::clamp(p.y(), 0.0, Globals::ScreenHeight - titleH_));
+    setXY(std::clamp(p.x(), keep - w_ * scaleX(), Globals::ScreenWidth - keep),
+          std::clamp(p.y(), 0.0, Globals::ScreenHeight - titleH_ * scaleY()));
 }
 
 void WorldPanel::onTitleTouch(Event& e) {

@@ -34,6 +34,8 @@ public:
     explicit WorldPanel(MessageLog* log, Node* parent = nullptr, qreal contentShare = 1);
     // The panel's size on this screen for that share.
     static QSizeF sizeFor(qreal contentShare = 1);
+    // How far the whole panel may be scaled down on this screen (1 on a phone).
+    static qreal leastScale();
     ~WorldPanel() override;
 
     // Shows `robot`'s world, or only the log when there is none (a real robot).
