@@ -70,6 +70,8 @@ void Root::showScene(const QString& kind, const QString& direction) {
         active_ = scene;
         addChild(scene);
         scene->init(Globals::ScreenWidth, Globals::ScreenHeight);
+        // The first screen's art decodes side by side while its first frame is set up.
+        if (Stage* stage = Stage::current()) stage->prefetchShownPictures();
         Globals::dispatcher.dispatchEventWith(EventNames::sceneShown);
         return;
     }

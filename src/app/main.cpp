@@ -13,6 +13,8 @@
 #include "link/ble/Controller.h"
 #include "base/PreferenceStore.h"
 #include "base/RuntimeFolder.h"
+#include "display/stage/AppFace.h"
+#include "display/stage/FontWarmUp.h"
 #include "display/stage/FrameTicker.h"
 #include "display/stage/Stage.h"
 #include "app/BrivelBleTool.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     KeyboardChoice::apply(cli.onScreenKeyboard() ? KeyboardChoice::Ask::OnScreen : KeyboardChoice::Ask::Automatic);
     QApplication app(argc, argv);
     nameTheApp();
+    // The font database is read while the first scene is built; it goes before the app does.
+    FontWarmUp fontWarmUp({AppFace::kChinese, AppFace::kJapanese});
     QSize pixels = cli.screen();
     double dpiValue = cli.dpi();
     // A dedicated device: the stage fills its screen, in the screen's own pixels and density.

@@ -2,7 +2,10 @@
 // copies in the pixmap cache too), and a stage lets the nodes that cannot be seen drop theirs.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QThread>
+#include <atomic>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
@@ -126,5 +129,45 @@ TEST(PictureSourceTest, TheStageLetsOnlyTheNodesThatCannotBeSeenDropTheirPicture
         EXPECT_EQ(image->texture().source->isDecoded(), c.kept);
         parent->removeFromParent();
         delete parent;
+    }
+}
+
+TEST(PictureSourceTest, TheStageDecodesAheadOnWorkersOnlyWhatCanBeSeen) {
+    Stage stage(QSizeF(100, 100), 1);
+    const struct {
+        const char* what;
+        std::function<void(Image& image)> place;
+        bool ahead;
+    } cases[] = {
+        {"on the stage", [](Image& i) { i.setXY(10, 10); }, true},
+        {"hidden", [](Image& i) { i.setVisible(false); }, false},
+        {"off the stage", [](Image& i) { i.setXY(150, 10); }, false},
+        {"holding its pixels already", [](Image& i) { paint(i); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<int> decodes = 0;
+        std::atomic<bool> onWorker = false;
+        auto source = std::make_shared<PictureSource>(QSize(4, 4), [&] {
+            ++decodes;
+            onWorker = QThread::currentThread() != qApp->thread();
+            QImage img(4, 4, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::green);
+            return img;
+        });
+        auto* image = new Image(Texture(source, 1));
+        stage.appLayer()->addChild(image);
+        c.place(*image);
+        const int before = decodes;
+        stage.prefetchShownPictures();
+        stage.prefetchShownPictures();  // a decode on its way is not started again
+        image->setVisible(true);
+        paint(*image);
+        EXPECT_EQ(onWorker, c.ahead);
+        EXPECT_EQ(decodes - before, before ? 0 : 1);
+        EXPECT_EQ(source->decodes(), 1);
+        EXPECT_EQ(source->pixels()->pixmap.toImage().pixelColor(1, 1), QColor(Qt::green));
+        image->removeFromParent();
+        delete image;
     }
 }

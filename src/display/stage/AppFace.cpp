@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Logger.h"
+#include "display/stage/FontWarmUp.h"
 #include "text/Translator.h"
 
 namespace {
@@ -16,6 +17,7 @@ QString wantedFamily(const QString& language) {
 bool AppFace::installed(const QString& language) {
     // The font database is read once per run; a face installed meanwhile counts from the next.
     static QHash<QString, bool> known;
+    FontWarmUp::wait();
     const QString wanted = wantedFamily(language);
     auto it = known.find(wanted);
     if (it == known.end()) {

@@ -31,6 +31,10 @@ void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) 
     painter->drawPixmap(boundingRect(), pixmap, QRectF(pixmap.rect()));
 }
 
+void Image::prefetchPictures(QThreadPool& pool) {
+    if (!pixels_ && texture_.source) texture_.source->prefetch(pool);
+}
+
 void Image::releasePictures() {
     pixels_.reset();
     colors_ = QImage();

@@ -21,6 +21,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
     void releasePictures() override;
     bool holdsPictures() const override { return pixels_ || !colors_.isNull(); }
+    void prefetchPictures(QThreadPool& pool) override;
 
 private:
     Texture texture_;

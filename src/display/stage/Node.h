@@ -15,6 +15,8 @@
 #include "base/EventDispatcher.h"
 #include "base/FrameClock.h"
 
+class QThreadPool;
+
 class Node : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -110,6 +112,8 @@ public:
     // freed, and the node's next paint decodes it again. Nodes that show pictures override it.
     virtual void releasePictures() {}
     virtual bool holdsPictures() const { return false; }
+    // Starts decoding on `pool` the pictures the node's next paint needs and does not hold.
+    virtual void prefetchPictures(QThreadPool&) {}
     // The same for the node and everything under it.
     void releaseTreePictures();
 

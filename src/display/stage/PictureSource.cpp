@@ -1,6 +1,7 @@
 #include "display/stage/PictureSource.h"
 
 #include <QPixmapCache>
+#include <QThreadPool>
 
 PictureSource::Decoded::~Decoded() {
     for (const QString& key : std::as_const(cachedCopies)) QPixmapCache::remove(key);
@@ -18,8 +19,16 @@ PictureSource::PictureSource(QPixmap pixmap) : size_(pixmap.size()) {
 PictureSource::Pixels PictureSource::pixels() {
     if (Pixels live = live_.lock()) return live;
     auto decoded = std::make_shared<Decoded>();
-    if (decode_) decoded->pixmap = QPixmap::fromImage(decode_());
+    if (ahead_.valid()) decoded->pixmap = QPixmap::fromImage(ahead_.get());
+    else if (decode_) decoded->pixmap = QPixmap::fromImage(decode_());
     ++decodes_;
     live_ = decoded;
     return decoded;
+}
+
+void PictureSource::prefetch(QThreadPool& pool) {
+    if (!decode_ || ahead_.valid() || !live_.expired()) return;
+    auto done = std::make_shared<std::promise<QImage>>();
+    ahead_ = done->get_future();
+    pool.start([decode = decode_, done] { done->set_value(decode()); });
 }

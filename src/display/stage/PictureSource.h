@@ -4,12 +4,18 @@
 // decoded picture (the nodes that show it). When the last holder lets go, the pixels and every
 // scaled copy made of them go too, and the next use decodes them again. A source made from a
 // pixmap (the splash, tests) holds its pixels itself and never lets go.
+//
+// Pixels about to be shown can be decoded ahead on worker threads, side by side, while the GUI
+// thread does the rest of the frame; the next use takes them, waiting if they are not done.
 
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
+
+class QThreadPool;
 
 class PictureSource {
 public:
@@ -31,6 +37,9 @@ public:
     QSize size() const { return size_; }
     // The decoded pixels: the ones someone holds, or a fresh decode.
     Pixels pixels();
+    // Starts decoding on `pool`, unless the pixels are held or on their way already. The decoder
+    // then runs on a worker thread.
+    void prefetch(QThreadPool& pool);
     bool isDecoded() const { return !live_.expired(); }
     // How often the pixels were decoded.
     int decodes() const { return decodes_; }
@@ -40,5 +49,6 @@ private:
     Decoder decode_;
     std::weak_ptr<const Decoded> live_;
     Pixels kept_;
+    std::future<QImage> ahead_;  // a decode started by prefetch(), not taken yet
     int decodes_ = 0;
 };

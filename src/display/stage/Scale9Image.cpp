@@ -45,6 +45,10 @@ void Scale9Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     drawSlices(painter);
 }
 
+void Scale9Image::prefetchPictures(QThreadPool& pool) {
+    if (!pixels_ && texture_.source) texture_.source->prefetch(pool);
+}
+
 void Scale9Image::releasePictures() {
     pixels_.reset();
     lastArt_.clear();

@@ -18,6 +18,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
     void releasePictures() override;
     bool holdsPictures() const override { return bool(pixels_); }
+    void prefetchPictures(QThreadPool& pool) override;
 
 private:
     void drawSlices(QPainter* painter) const;

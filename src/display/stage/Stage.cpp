@@ -144,6 +144,14 @@ bool seen(const QGraphicsItem* item, QRectF area) {
 }
 }  // namespace
 
+void Stage::prefetchShownPictures() {
+    const QRectF area(QPointF(0, 0), size_);
+    for (QGraphicsItem* item : scene_.items()) {
+        auto* node = qobject_cast<Node*>(item->toGraphicsObject());
+        if (node && seen(item, area)) node->prefetchPictures(decoders_);
+    }
+}
+
 void Stage::releaseHiddenPictures() {
     const QRectF area(QPointF(0, 0), size_);
     for (QGraphicsItem* item : scene_.items()) {

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QObject>
+#include <QThreadPool>
 #include <memory>
 
 #include "display/stage/KeyRouter.h"
@@ -57,6 +58,9 @@ public:
     // Every node that cannot be seen now (hidden, transparent, off the stage or clipped away)
     // lets go of its decoded pictures; a picture no shown node holds is freed.
     void releaseHiddenPictures();
+    // Every node that can be seen now starts decoding the pictures it does not hold yet, on
+    // worker threads side by side, so that the next frame finds them decoded or on their way.
+    void prefetchShownPictures();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,4 +84,6 @@ private:
     qreal keyboardLift_ = 0;
     // The button went down on a widget: Qt has the press, so it gets the rest of it.
     bool widgetPress_ = false;
+    // The workers of prefetchShownPictures(); the stage waits for them when it goes.
+    QThreadPool decoders_;
 };
