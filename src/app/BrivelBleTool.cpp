@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <cmath>
 #include <QImage>
 
 #include "display/focus/FocusManager.h"
@@ -69,6 +70,10 @@ void BrivelBleTool::startDisplay() {
     Globals::ASSET = new AssetManager(metrics.assetScale());
     stage_ = new Stage(QSizeF(metrics.stageWidth(), metrics.stageHeight()), metrics.scale(), this);
     stage_->setViewPort(metrics.viewPort());
+    // On the touch displays of 7 inches and more that classrooms use (a Raspberry Pi's, tablets)
+    // a control answers to 9 mm of the display; a phone keeps its 44 points.
+    const double inches = std::hypot(screenPixels_.width(), screenPixels_.height()) / std::max(1.0, dpi_);
+    Node::setDisplayFinger(inches >= 6.9 ? 9 / 25.4 * dpi_ / std::max(1e-6, metrics.scale()) : 0);
     new FocusManager(stage_, Globals::scale);  // the stage owns it
     AccessBridge::install(stage_);
     state_ = State::DisplayStarted;

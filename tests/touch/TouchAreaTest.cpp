@@ -1,6 +1,6 @@
 // On the displays touch devices have (the Raspberry Pi's 7-inch display and common tablets),
-// every button of every screen lies whole on the screen and is at least 9 mm each way, measured
-// in the display's own pixels and density.
+// every button and text field of every screen lies whole on the screen and answers to a touch
+// area of at least 9 mm each way, measured in the display's own pixels and density.
 #include <QGraphicsItem>
 #include <functional>
 
@@ -11,6 +11,7 @@
 #include "display/Notify.h"
 #include "display/stage/Stage.h"
 #include "display/ui/Button.h"
+#include "display/ui/TextInput.h"
 #include "screens/diy/BtnEditor.h"
 #include "screens/diy/DiyColorBtn.h"
 #include "screens/diy/DiyControl.h"
@@ -25,15 +26,25 @@ struct Display {
 
 class TouchAreaTest : public AppTest, public testing::WithParamInterface<Display> {
 protected:
-    // Every shown button of the stage with its area in device pixels.
-    QList<std::pair<Button*, QRectF>> shownButtons() {
-        QList<std::pair<Button*, QRectF>> out;
+    struct Control {
+        Node* node;
+        QRectF art;    // what is drawn, in device pixels
+        QRectF touch;  // what answers to a finger, in device pixels
+    };
+    // Every shown button and text field of the stage, with its art and its touch area.
+    QList<Control> shownControls() {
+        QList<Control> out;
         const qreal k = app().stage()->contentScale();
+        auto pixels = [k](const QRectF& r) { return QRectF(r.topLeft() * k, r.size() * k); };
         std::function<void(QGraphicsItem*)> walk = [&](QGraphicsItem* item) {
             if (!item->isVisible()) return;
-            if (auto* b = qobject_cast<Button*>(item->toGraphicsObject()); b && b->parentItem()) {
-                const QRectF r = b->parentItem()->mapRectToScene(b->bounds());
-                out.append({b, QRectF(r.topLeft() * k, r.size() * k)});
+            auto* node = qobject_cast<Node*>(item->toGraphicsObject());
+            auto* button = qobject_cast<Button*>(node);
+            if (node && node->parentItem() && ((button && button->enabled()) || qobject_cast<TextInput*>(node))) {
+                const QRectF art = node->parentItem()->mapRectToScene(node->bounds());
+                const QRectF reach = node->touchReach();
+                const QRectF touch = node->mapRectToScene(reach.isEmpty() ? node->touchBox() : reach);
+                out.append({node, pixels(art), pixels(touch)});
             }
             for (QGraphicsItem* child : item->childItems()) walk(child);
         };
@@ -47,24 +58,23 @@ protected:
         // (A glow or badge of the art may reach past the edge by a hair.)
         const qreal hair = 0.5 / 25.4 * d.dpi;
         const QRectF whole = QRectF(QPointF(), QSizeF(d.pixels)).adjusted(-hair, -hair, hair, hair);
-        const auto buttons = shownButtons();
-        EXPECT_FALSE(buttons.isEmpty());
-        for (const auto& [button, area] : buttons) {
-            if (!button->enabled()) continue;
-            const std::string where = QStringLiteral("%1 at %2,%3, %4 x %5 px")
-                                          .arg(button->metaObject()->className())
-                                          .arg(area.x())
-                                          .arg(area.y())
-                                          .arg(area.width())
-                                          .arg(area.height())
+        const auto controls = shownControls();
+        EXPECT_FALSE(controls.isEmpty());
+        for (const auto& [node, art, touch] : controls) {
+            const std::string where = QStringLiteral("%1 at %2,%3, touch area %4 x %5 px")
+                                          .arg(node->metaObject()->className())
+                                          .arg(art.x())
+                                          .arg(art.y())
+                                          .arg(touch.width())
+                                          .arg(touch.height())
                                           .toStdString();
-            EXPECT_TRUE(whole.contains(area)) << where << " is not whole on the screen";
-            EXPECT_GE(std::min(area.width(), area.height()), minimum) << where;
+            EXPECT_TRUE(whole.contains(art)) << where << " is not whole on the screen";
+            EXPECT_GE(std::min(touch.width(), touch.height()), minimum) << where;
         }
     }
 };
 
-TEST_P(TouchAreaTest, EveryScreensButtonsAreWholeAndAtLeastNineMillimetres) {
+TEST_P(TouchAreaTest, EveryScreensControlsAreWholeAndAnswerToAtLeastNineMillimetres) {
     startApp(GetParam().pixels, GetParam().dpi);
     PreferenceStore::open("brivel").write("tarvikDIYTip", false);
     stepSeconds(0.5);

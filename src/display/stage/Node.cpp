@@ -142,8 +142,9 @@ QRectF Node::touchReach() const {
     const QTransform t = sceneTransform();
     const qreal sx = std::abs(t.m11()), sy = std::abs(t.m22());
     if (sx <= 0 || sy <= 0) return box;
-    const qreal growX = std::max(0.0, minTouch_ / sx - box.width()) / 2;
-    const qreal growY = std::max(0.0, minTouch_ / sy - box.height()) / 2;
+    const qreal least = std::max(minTouch_, displayFinger_);
+    const qreal growX = std::max(0.0, least / sx - box.width()) / 2;
+    const qreal growY = std::max(0.0, least / sy - box.height()) / 2;
     return box.adjusted(-growX, -growY, growX, growY);
 }
 

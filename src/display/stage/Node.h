@@ -81,6 +81,10 @@ public:
     static constexpr qreal kFingerSize = 44;  // stage units: the least a control answers to
     void setMinTouchSize(qreal stageUnits) { minTouch_ = stageUnits; }
     qreal minTouchSize() const { return minTouch_; }
+    // The least a finger needs on this display (9 mm at its real density, in stage units): a
+    // control with a least touch size answers to at least this much too.
+    static void setDisplayFinger(qreal stageUnits) { displayFinger_ = stageUnits; }
+    static qreal displayFinger() { return displayFinger_; }
     // The box the reach grows from: the hit area when there is one, else the bounds of the node.
     virtual QRectF touchBox() const;
     // Where a touch near the node still reaches it (local units); empty for none.
@@ -139,6 +143,7 @@ private:
     bool touchable_ = true;
     std::optional<QRectF> hitArea_;
     qreal minTouch_ = 0;
+    static inline qreal displayFinger_ = 0;
     QRectF clip_;
     bool stageRoot_ = false;
     bool disposed_ = false;
