@@ -468,28 +468,20 @@ bool CodingScreen::editingBlocked() const {
            (Notify::canShow() && Notify::getInstance().isShown());
 }
 
-void CodingScreen::undo() {
-    if (!history_ || editingBlocked()) return;
-    const qsizetype vars = programObj()->variables().size();
-    if (history_->undo()) {
-        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
-            palette_->clearBlocks();
-            palette_->showBlocksForCategory(Specs::dataCategory);
-        }
-        followHistory();
-    }
-}
+void CodingScreen::undo() { stepHistory(&EditHistory::undo); }
 
-void CodingScreen::redo() {
+void CodingScreen::redo() { stepHistory(&EditHistory::redo); }
+
+void CodingScreen::stepHistory(bool (EditHistory::*move)()) {
     if (!history_ || editingBlocked()) return;
     const qsizetype vars = programObj()->variables().size();
-    if (history_->redo()) {
-        if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
-            palette_->clearBlocks();
-            palette_->showBlocksForCategory(Specs::dataCategory);
-        }
-        followHistory();
+    if (!((*history_).*move)()) return;
+    // A step that made or took back a variable changes the palette's variable page.
+    if (vars != qsizetype(programObj()->variables().size()) && category_ == Specs::dataCategory) {
+        palette_->clearBlocks();
+        palette_->showBlocksForCategory(Specs::dataCategory);
     }
+    followHistory();
 }
 
 Node* CodingScreen::deleArea() { return bin_; }

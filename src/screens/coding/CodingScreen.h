@@ -129,6 +129,8 @@ public:
     CodingKeys* keys() const { return keys_.get(); }
 
 private:
+    // Undoes or redoes one step of the history and brings the screen in line with it.
+    void stepHistory(bool (EditHistory::*move)());
     void buildTitleBar();
     void buildWorkArea();
     void buildRunButtons();
