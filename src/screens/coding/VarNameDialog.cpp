@@ -1,50 +1,13 @@
 #include "screens/coding/VarNameDialog.h"
 
-#include "display/focus/FocusScope.h"
-
-#include "display/ui/Button.h"
-#include "display/ui/PopUpManager.h"
 #include "display/ui/TextInput.h"
-#include "display/RemotePanel.h"
-#include "display/Globals.h"
-#include "text/Translator.h"
 
-namespace {
-constexpr qreal kW = 360, kH = 170;
-qreal u(qreal v) { return v * Globals::scale; }
-}  // namespace
+VarNameDialog::VarNameDialog() : NameDialog(TITLE) { setName(QStringLiteral("varNameDialog")); }
 
-VarNameDialog::VarNameDialog() {
-    setName(QStringLiteral("varNameDialog"));
-    RemotePanel::frame(this, kW, kH, Translator::map(TITLE));
-    input_ = new TextInput(u(300), u(40), this);
-    input_->setXY(u(30), u(50));
-    input_->setFontSize(u(18));
-    cancel_ = Globals::getButton(QStringLiteral("UI"), QStringLiteral("CancelButton"));
-    ok_ = Globals::getButton(QStringLiteral("UI"), QStringLiteral("OkButton"));
-    for (Button* b : {cancel_, ok_}) {
-        if (b->label()) b->label()->setText(Translator::map(b->label()->text()));
-        addChild(b);
-    }
-    cancel_->setXY(u(30), u(104));
-    ok_->setXY(u(kW - 30) - ok_->width(), u(104));
-    cancel_->addEventListener(Button::TRIGGERED, [this](Event&) { close(); });
-    // Keys: the field, Cancel, OK; Enter alone is OK, Escape Cancel.
-    auto* scope = new FocusScope(this);
-    scope->add(FocusTarget::textInput(input_, TITLE));
-    scope->add(FocusTarget::button(cancel_));
-    scope->add(FocusTarget::button(ok_));
-    scope->setDefault([this] { return ok_; });
-    scope->setBack([this] { close(); });
-    ok_->addEventListener(Button::TRIGGERED, [this](Event&) {
-        const QString name = input_->text().trimmed();
-        if (name.isEmpty()) return;
-        const auto then = onName;  // the dialog is on its way out
-        close();
-        if (then) then(name);
-    });
-}
-
-void VarNameDialog::close() {
-    PopUpManager::removePopUp(this, true);
+void VarNameDialog::accepted() {
+    const QString name = input()->text().trimmed();
+    if (name.isEmpty()) return;
+    const auto then = onName;  // the dialog is on its way out
+    close();
+    if (then) then(name);
 }

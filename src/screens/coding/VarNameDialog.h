@@ -5,12 +5,9 @@
 
 #include <functional>
 
-#include "display/stage/Node.h"
+#include "display/NameDialog.h"
 
-class Button;
-class TextInput;
-
-class VarNameDialog final : public Node {
+class VarNameDialog final : public NameDialog {
     Q_OBJECT
 public:
     static inline const QString TITLE = QStringLiteral("Variable Name");
@@ -18,15 +15,7 @@ public:
     VarNameDialog();
 
     std::function<void(const QString& name)> onName;
-    // Takes the dialog off the screen and releases it.
-    void close();
-
-    TextInput* input() const { return input_; }
-    Button* okButton() const { return ok_; }
-    Button* cancelButton() const { return cancel_; }
 
 private:
-    TextInput* input_ = nullptr;
-    Button* ok_ = nullptr;
-    Button* cancel_ = nullptr;
+    void accepted() override;
 };

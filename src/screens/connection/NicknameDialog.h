@@ -6,12 +6,9 @@
 #include <functional>
 
 #include "link/ble/BleCentral.h"
-#include "display/stage/Node.h"
+#include "display/NameDialog.h"
 
-class Button;
-class TextInput;
-
-class NicknameDialog final : public Node {
+class NicknameDialog final : public NameDialog {
     Q_OBJECT
 public:
     static inline const QString TITLE = QStringLiteral("Robot nickname");
@@ -22,16 +19,11 @@ public:
     static NicknameDialog* open(const BleDevice& device, std::function<void()> onSaved = {});
 
     std::function<void()> onSaved;
-    void close();
 
     const BleDevice& device() const { return device_; }
-    TextInput* input() const { return input_; }
-    Button* okButton() const { return ok_; }
-    Button* cancelButton() const { return cancel_; }
 
 private:
+    void accepted() override;
+
     BleDevice device_;
-    TextInput* input_ = nullptr;
-    Button* ok_ = nullptr;
-    Button* cancel_ = nullptr;
 };
