@@ -31,10 +31,16 @@ AccessBridge::AccessBridge(Stage* stage) : QObject(stage), stage_(stage), status
     status_->setObjectName(QStringLiteral("connectionStatus"));
     statusSeen_ = connectionText();
     timer_.setInterval(kSyncMs);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        if (QAccessible::isActive()) sync();
-    });
-    timer_.start();
+    connect(&timer_, &QTimer::timeout, this, &AccessBridge::sync);
+    QAccessible::installActivationObserver(this);
+    accessibilityActiveChanged(QAccessible::isActive());
+}
+
+AccessBridge::~AccessBridge() { QAccessible::removeActivationObserver(this); }
+
+void AccessBridge::accessibilityActiveChanged(bool active) {
+    if (active) timer_.start();
+    else timer_.stop();
 }
 
 AccessBridge* AccessBridge::install(Stage* stage) {

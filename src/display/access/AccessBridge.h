@@ -2,7 +2,8 @@
 // Hands the stage to the platform's accessibility layer (AT-SPI on Linux). The scene's nodes are
 // no widgets, so the bridge installs a factory that gives the stage's view an interface of its
 // own (AccessibleStage) whose children are the controls of AccessModel, each an AccessibleNode,
-// plus a live status that says whether a robot is connected. Every `kSyncMs` it compares the
+// plus a live status that says whether a robot is connected. Every `kSyncMs`, while a screen
+// reader listens (a still screen otherwise stays asleep), it compares the
 // model with the one before and tells the platform what changed: the focus, names, values and
 // states, the set of controls, and the connection.
 
@@ -16,7 +17,7 @@
 #include "display/stage/Stage.h"
 
 
-class AccessBridge final : public QObject {
+class AccessBridge final : public QObject, public QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     static constexpr int kSyncMs = 100;
@@ -25,6 +26,7 @@ public:
     static AccessBridge* install(Stage* stage);
     // The bridge of the running app's stage, or nullptr.
     static AccessBridge* current();
+    ~AccessBridge() override;
 
     Stage* stage() const { return stage_; }
     // The model as it is now; built afresh each time, as the screens change under it.
@@ -46,6 +48,8 @@ public:
 
 private:
     explicit AccessBridge(Stage* stage);
+    // Looks for changes only while a screen reader listens, so a still screen stays asleep.
+    void accessibilityActiveChanged(bool active) override;
     void tell(QAccessibleEvent& event);
 
     struct Seen {
