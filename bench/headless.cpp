@@ -11,6 +11,7 @@
 #include "base/FrameClock.h"
 #include "base/Logger.h"
 #include "display/Globals.h"
+#include "CountingLoop.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
@@ -22,18 +23,6 @@
 namespace {
 constexpr int kIterations = 1000000;
 constexpr qint64 kFrameMs = 16;
-
-class SilentApp final : public CodingApp {
-public:
-    void sendData(const QString&) override {}
-};
-
-Block* rowBlock(const QString& op, const QVariantList& values) {
-    const BlockSpec* row = Specs::specForOp(Specs::commands_Tarvik(), op);
-    auto* b = new Block(*row, Specs::blockColor(row->category));
-    for (int i = 0; i < values.size(); ++i) b->setArg(i, values[i]);
-    return b;
-}
 
 struct Run {
     int frames = 0;
@@ -49,11 +38,7 @@ Run run(const std::function<void(Interpreter&)>& setUp, const std::function<qint
     Interpreter interp(&app, Globals::tarvik);
     setUp(interp);
     BlockRuntime runtime(&app, &interp, &program);
-    Block* hat = rowBlock(QStringLiteral("whenGreenFlag"), {});
-    Block* loop = rowBlock(QStringLiteral("doRepeat"), {QString::number(kIterations)});
-    loop->insertBlockSub1(rowBlock(Specs::CHANGE_VAR, {QStringLiteral("v"), QStringLiteral("1")}));
-    hat->insertBlock(loop);
-    program.scripts << hat;
+    addCountingLoop(program, kIterations);
     FrameClock& clock = FrameClock::shared();
     runtime.startGreenFlags();
     clock.advance(kFrameMs);

@@ -15,6 +15,7 @@
 
 #include "program/Specs.h"
 #include "program/Block.h"
+#include "CountingLoop.h"
 #include "interpreter/BlockRuntime.h"
 #include "interpreter/CodingApp.h"
 #include "interpreter/Interpreter.h"
@@ -38,28 +39,12 @@ namespace {
 constexpr int kIterations = 1000000;
 long long loopAllocations = 0;
 
-class SilentApp final : public CodingApp {
-public:
-    void sendData(const QString&) override {}
-};
-
-Block* rowBlock(const QString& op, const QVariantList& values) {
-    const BlockSpec* row = Specs::specForOp(Specs::commands_Tarvik(), op);
-    auto* b = new Block(*row, Specs::blockColor(row->category));
-    for (int i = 0; i < values.size(); ++i) b->setArg(i, values[i]);
-    return b;
-}
-
 double blocksNsPerIteration() {
     SilentApp app;
     ProgramObj program;
     Interpreter interp(&app, Globals::tarvik);
     BlockRuntime runtime(&app, &interp, &program);
-    Block* hat = rowBlock(QStringLiteral("whenGreenFlag"), {});
-    Block* loop = rowBlock(QStringLiteral("doRepeat"), {QString::number(kIterations)});
-    loop->insertBlockSub1(rowBlock(Specs::CHANGE_VAR, {QStringLiteral("v"), QStringLiteral("1")}));
-    hat->insertBlock(loop);
-    program.scripts << hat;
+    addCountingLoop(program, kIterations);
     runtime.startGreenFlags();
     FrameClock::shared().advance(16);
     // The first frame binds the blocks' operations; the count starts after it.
