@@ -17,14 +17,20 @@ std::optional<QRect> ScaledArt::deviceRect(const QPainter* painter, const QRectF
 }
 
 bool ScaledArt::draw(QPainter* painter, const QRect& device, const QString& key,
-                     const std::function<QPixmap(QSize)>& make, QString& last, QStringList* made) {
+                     const std::function<QPixmap(QSize)>& make, QString& last, QStringList* made,
+                     QSize natural) {
     if (device.isEmpty()) return true;
     if (QPixmapCache::cacheLimit() < kCacheKb) QPixmapCache::setCacheLimit(kCacheKb);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     const QSize physical = (QSizeF(device.size()) * dpr).toSize();
     const QString fullKey = QStringLiteral("%1@%2x%3").arg(key).arg(physical.width()).arg(physical.height());
     QPixmap picture;
-    if (!QPixmapCache::find(fullKey, &picture)) {
+    if (physical == natural) {
+        // Art drawn at the size it was made for is copied as it is, from the first paint on.
+        picture = make(physical);
+        if (picture.isNull()) return false;
+        picture.setDevicePixelRatio(dpr);
+    } else if (!QPixmapCache::find(fullKey, &picture)) {
         const bool repeated = last == fullKey;
         last = fullKey;
         if (!repeated) return false;
