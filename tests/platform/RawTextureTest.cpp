@@ -27,7 +27,29 @@ TEST(RawTextureTest, FlatArtIsStoredInAFractionOfItsPixels) {
     }
     const QByteArray bytes = RawTexture::encode(image);
     EXPECT_LT(bytes.size(), 600 * 400 * 4 / 50);
-    EXPECT_EQ(RawTexture::decode(bytes), image);
+    // Nothing shows through it: it comes back as an opaque picture with the same pixels.
+    EXPECT_EQ(RawTexture::decode(bytes), image.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(RawTextureTest, OnlyPicturesWithoutASeeThroughPixelComeBackOpaque) {
+    struct Case {
+        const char* what;
+        QPoint clearPixel;  // outside the picture: none
+        bool opaque;
+    };
+    // A picture wider than a run of the scan, with its one clear pixel early, late or nowhere.
+    const Case cases[] = {{"all opaque", {-1, -1}, true},
+                          {"first pixel clear", {0, 0}, false},
+                          {"last pixel clear", {99, 2}, false},
+                          {"a pixel in the middle clear", {50, 1}, false}};
+    for (const Case& c : cases) {
+        QImage image(100, 3, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(10, 20, 30));
+        if (image.rect().contains(c.clearPixel)) image.setPixelColor(c.clearPixel, QColor(10, 20, 30, 254));
+        const QImage back = RawTexture::decode(RawTexture::encode(image));
+        EXPECT_EQ(back.format(), c.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied) << c.what;
+        EXPECT_EQ(back.convertToFormat(QImage::Format_ARGB32_Premultiplied), image) << c.what;
+    }
 }
 
 TEST(RawTextureTest, DamagedFilesGiveNoPictureRatherThanReadingPastTheEnd) {

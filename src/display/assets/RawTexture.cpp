@@ -1,6 +1,7 @@
 #include "display/assets/RawTexture.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <zstd.h>
 
@@ -47,6 +48,21 @@ QSize RawTexture::sizeOf(const QByteArray& bytes) {
     return QSize(int(w), int(h));
 }
 
+bool RawTexture::isOpaque(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) return !image.hasAlphaChannel();
+    const auto* px = reinterpret_cast<const quint32*>(image.constBits());
+    const size_t count = size_t(image.width()) * size_t(image.height());
+    // In runs, so that most art (clear corners) answers at its first run and a backdrop's scan
+    // stays a tight loop.
+    constexpr size_t kRun = 64;
+    for (size_t start = 0; start < count; start += kRun) {
+        quint32 all = 0xff000000u;
+        for (size_t i = start, end = std::min(count, start + kRun); i < end; ++i) all &= px[i];
+        if ((all & 0xff000000u) != 0xff000000u) return false;
+    }
+    return true;
+}
+
 QImage RawTexture::decode(const QByteArray& bytes) {
     if (!isRawTexture(bytes)) return {};
     char header[kHeaderSize];
@@ -69,5 +85,9 @@ QImage RawTexture::decode(const QByteArray& bytes) {
         auto* px = reinterpret_cast<quint32*>(image.bits());
         for (size_t i = 0; i < size_t(w) * h; ++i) px[i] = qFromLittleEndian(px[i]);
     }
+    // A picture without a see-through pixel says so here, often on a decoding worker; a pixmap
+    // made of it then skips its own scan of every pixel on the GUI thread and draws without
+    // blending.
+    if (isOpaque(image)) image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }

@@ -14,6 +14,8 @@ public:
     static QByteArray encode(const QImage& image);
     // The picture, or a null image when the bytes are not a whole, sane texture file.
     static QImage decode(const QByteArray& bytes);
+    // Whether no pixel of the picture lets anything behind it show through.
+    static bool isOpaque(const QImage& image);
     static bool isRawTexture(const QByteArray& bytes);
     // The picture's size from the header alone (the first kHeaderSize bytes are enough); empty
     // when they are not a sane texture header.
