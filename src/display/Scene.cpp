@@ -3,6 +3,7 @@
 #include <QMetaObject>
 
 #include "display/stage/Image.h"
+#include "display/stage/Stage.h"
 #include "display/Globals.h"
 
 bool Scene::declaresHaveConnect() const { return metaObject()->indexOfProperty("haveConnect") >= 0; }
@@ -18,4 +19,7 @@ void Scene::makeBackground(const QString& symbol) {
     bg->setTouchable(false);
     addChildAt(bg, 0);
     _background = bg;
+    // The backdrop is the largest picture of a screen and the first its frames paint: it decodes
+    // while the rest of the screen is built.
+    if (Stage* stage = Stage::current()) stage->prefetchPicturesOf(bg);
 }

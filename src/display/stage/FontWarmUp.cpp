@@ -12,6 +12,9 @@ FontWarmUp::FontWarmUp(QStringList families) {
     if (current) return;
     current = this;
     worker_ = std::thread([families = std::move(families)] {
+        // A new thread may be run first on its parent's processor: giving way at once lets the
+        // GUI thread carry on building the first screen while this one moves to an idle core.
+        std::this_thread::yield();
         for (const QString& family : families) QFontDatabase::hasFamily(family);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QPixmapCache>
 #include <QThreadPool>
+#include <thread>
 
 PictureSource::Decoded::~Decoded() {
     for (const QString& key : std::as_const(cachedCopies)) QPixmapCache::remove(key);
@@ -30,5 +31,8 @@ void PictureSource::prefetch(QThreadPool& pool) {
     if (!decode_ || ahead_.valid() || !live_.expired()) return;
     auto done = std::make_shared<std::promise<QImage>>();
     ahead_ = done->get_future();
-    pool.start([decode = decode_, done] { done->set_value(decode()); });
+    pool.start([decode = decode_, done] {
+        std::this_thread::yield();  // a worker just started may have taken the GUI thread's processor
+        done->set_value(decode());
+    });
 }

@@ -146,10 +146,15 @@ bool seen(const QGraphicsItem* item, QRectF area) {
 
 void Stage::prefetchShownPictures() {
     const QRectF area(QPointF(0, 0), size_);
-    for (QGraphicsItem* item : scene_.items()) {
+    // In the order the frame paints them, so that the first picture it needs is decoded first.
+    for (QGraphicsItem* item : scene_.items(Qt::AscendingOrder)) {
         auto* node = qobject_cast<Node*>(item->toGraphicsObject());
         if (node && seen(item, area)) node->prefetchPictures(decoders_);
     }
+}
+
+void Stage::prefetchPicturesOf(Node* node) {
+    if (node) node->prefetchPictures(decoders_);
 }
 
 void Stage::releaseHiddenPictures() {

@@ -61,6 +61,8 @@ public:
     // Every node that can be seen now starts decoding the pictures it does not hold yet, on
     // worker threads side by side, so that the next frame finds them decoded or on their way.
     void prefetchShownPictures();
+    // The same for one node about to be shown, before the rest of its scene is built.
+    void prefetchPicturesOf(Node* node);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
