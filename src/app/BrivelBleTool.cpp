@@ -11,6 +11,7 @@
 #include "display/ImageDecoder.h"
 #include "base/Platform.h"
 #include "display/assets/AssetManager.h"
+#include "display/assets/SheetReader.h"
 #include "display/stage/FrameTicker.h"
 #include "display/stage/Image.h"
 #include "display/stage/Stage.h"
@@ -37,7 +38,9 @@ BrivelBleTool::BrivelBleTool(QSize screenPixels, double dpi, FrameTicker* ticker
     }
 }
 
-BrivelBleTool::~BrivelBleTool() = default;
+BrivelBleTool::~BrivelBleTool() {
+    if (sheetReader_) sheetReader_->finish();
+}
 
 void BrivelBleTool::begin() {
     if (state_ != State::NotInitialised) return;
@@ -102,6 +105,7 @@ void BrivelBleTool::showSplash() {
 void BrivelBleTool::loadSheet() {
     state_ = State::SheetLoading;
     const QString sheet = QStringLiteral("%1/x%2/UI").arg(Globals::PATH->images()).arg(Globals::scaleFactor);
+    sheetReader_ = std::make_shared<SheetReader>(QStringLiteral("UI"), sheet + QStringLiteral("/UI.json"));
     Globals::load([this] { onSheetLoaded(); },
                   [this](double fraction) {
                       // The splash is only worth its decode when the sheet takes more than a frame.
@@ -111,10 +115,11 @@ void BrivelBleTool::loadSheet() {
                       }
                       if (bar_) bar_->setRatio(fraction);
                   },
-                  {sheet});
+                  {sheet}, sheetReader_);
 }
 
 void BrivelBleTool::onSheetLoaded() {
+    sheetReader_.reset();
     Platform::collectGarbage();
     state_ = State::Started;
     logger(this, "asset sheet loaded");

@@ -9,12 +9,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <memory>
 
 #include "display/stage/Image.h"
 #include "display/ProgressBar.h"
 
 class FrameTicker;
 class Root;
+class SheetReader;
 class Stage;
 
 class BrivelBleTool : public QObject {
@@ -60,4 +62,6 @@ private:
     QPointer<ProgressBar> bar_;
     bool active_ = true;
     bool splashAsked_ = false;
+    // The sheet's description, parsed on a worker while the window comes up.
+    std::shared_ptr<SheetReader> sheetReader_;
 };

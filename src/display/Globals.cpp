@@ -6,6 +6,7 @@
 #include "link/ble/Controller.h"
 #include "display/assets/AssetManager.h"
 #include "display/assets/AssetSheet.h"
+#include "display/assets/SheetReader.h"
 #include "display/ui/UiSkin.h"
 #include "base/Logger.h"
 #include "base/Path.h"
@@ -32,14 +33,18 @@ void Globals::initialize(QObject* stage, const std::function<void()>& initHandle
     logger(Klass::of<Globals>(), "initialize done");
 }
 
-void Globals::load(std::function<void()> complete, std::function<void(double)> progress, const QStringList& entries) {
+void Globals::load(std::function<void()> complete, std::function<void(double)> progress, const QStringList& entries,
+                   std::shared_ptr<SheetReader> ahead) {
     for (const QString& e : entries) ASSET->enqueue(e);
-    ASSET->loadQueue([complete, progress, entries](double fraction) {
+    ASSET->loadQueue([complete, progress, entries, ahead](double fraction) {
         if (progress) progress(fraction);
         if (fraction != 1.0) return;
         for (const QString& e : entries) {
             const QString name = QFileInfo(e).fileName();
-            setSheet(name, new AssetSheet(ASSET->getByteArray(name), ASSET, 30));
+            std::optional<AssetSheet::Description> read;
+            if (ahead && ahead->name() == name) read = ahead->take();
+            setSheet(name, read ? new AssetSheet(std::move(*read), ASSET, 30)
+                                : new AssetSheet(ASSET->getByteArray(name), ASSET, 30));
         }
         if (complete) complete();
     });

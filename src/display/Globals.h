@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "base/GlobalState.h"
 
 class AssetManager;
 class AssetSheet;
+class SheetReader;
 class Button;
 class Controller;
 class Image;
@@ -52,7 +54,9 @@ public:
 
     // Loads the given folders through ASSET; when the fraction reaches exactly 1, builds one
     // sheet per entry (named by its last path segment, 30 frames per second), then `complete`.
-    static void load(std::function<void()> complete, std::function<void(double)> progress, const QStringList& entries);
+    // A sheet whose description `ahead` has read already is built from that reading.
+    static void load(std::function<void()> complete, std::function<void(double)> progress, const QStringList& entries,
+                     std::shared_ptr<SheetReader> ahead = nullptr);
 
     // The sheet of that name; asking for one that was never loaded is a programming error.
     static AssetSheet* GetSwf(const QString& name);

@@ -76,9 +76,9 @@ QByteArray readAll(const QString& path, qint64 most = -1) {
 }
 
 // The picture's size without its pixels, and how to decode them.
-std::shared_ptr<PictureSource> sourceOf(const QString& path) {
+std::shared_ptr<PictureSource> sourceOf(const QString& path, QSize described) {
     if (path.endsWith(QLatin1String(".tex"), Qt::CaseInsensitive)) {
-        const QSize size = RawTexture::sizeOf(readAll(path, RawTexture::kHeaderSize));
+        const QSize size = described.isEmpty() ? RawTexture::sizeOf(readAll(path, RawTexture::kHeaderSize)) : described;
         if (size.isEmpty()) return nullptr;
         return std::make_shared<PictureSource>(size, [path] { return RawTexture::decode(readAll(path)); });
     }
@@ -88,12 +88,12 @@ std::shared_ptr<PictureSource> sourceOf(const QString& path) {
 }
 }  // namespace
 
-Texture AssetManager::getTexture(const QString& name) {
+Texture AssetManager::getTexture(const QString& name, QSize described) {
     auto it = sources_.find(name);
     if (it == sources_.end()) {
         const auto path = pictures_.constFind(name);
         if (path == pictures_.constEnd()) return {};
-        auto source = sourceOf(*path);
+        auto source = sourceOf(*path, described);
         if (!source) return {};
         it = sources_.insert(name, std::move(source));
     }

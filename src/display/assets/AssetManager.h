@@ -32,7 +32,9 @@ public:
 
     bool hasByteArray(const QString& name) const { return bytes_.contains(name); }
     QByteArray getByteArray(const QString& name) const { return bytes_.value(name); }
-    Texture getTexture(const QString& name);
+    // A picture's texture; `described` is its size in pixels where a sheet's description says,
+    // which spares reading the file's header.
+    Texture getTexture(const QString& name, QSize described = QSize());
     // Whether the picture's pixels are decoded now, and how many bytes all decoded pictures take.
     bool isDecoded(const QString& name) const;
     qint64 decodedBytes() const;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 
 #include "display/assets/AssetManager.h"
+#include "display/assets/RawTexture.h"
 #include "display/stage/Quad.h"
 
 namespace {
@@ -24,22 +25,38 @@ QRectF rectOf(const QJsonValue& v) {
 }
 }  // namespace
 
-AssetSheet::AssetSheet(const QByteArray& description, AssetManager* assets, double fps)
-    : assets_(assets), fps_(fps) {
+AssetSheet::Description AssetSheet::describe(const QByteArray& description) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(description, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
         qWarning() << "asset sheet: unreadable description:" << err.errorString();
-        return;
+        return {};
     }
-    symbols_ = doc.object().value("symbols").toObject();
+    Description d;
+    d.symbols = doc.object().value("symbols").toObject();
     const QJsonObject images = doc.object().value("images").toObject();
     for (auto it = images.begin(); it != images.end(); ++it) {
-        const double r = it.value().toObject().value("resolution").toDouble(1.0);
-        if (r != 1.0) resolution_.insert(it.key(), r);
+        const QJsonObject image = it.value().toObject();
+        const double r = image.value("resolution").toDouble(1.0);
+        if (r != 1.0) d.resolution.insert(it.key(), r);
+        const QSize size(image.value("w").toInt(), image.value("h").toInt());
+        const bool sane = !size.isEmpty() && size.width() <= int(RawTexture::kMaxSide) && size.height() <= int(RawTexture::kMaxSide);
+        if (sane) d.sizes.insert(it.key(), size);
     }
-    valid_ = true;
+    d.valid = true;
+    return d;
 }
+
+AssetSheet::AssetSheet(const QByteArray& description, AssetManager* assets, double fps)
+    : AssetSheet(describe(description), assets, fps) {}
+
+AssetSheet::AssetSheet(Description description, AssetManager* assets, double fps)
+    : assets_(assets),
+      fps_(fps),
+      symbols_(std::move(description.symbols)),
+      resolution_(std::move(description.resolution)),
+      sizes_(std::move(description.sizes)),
+      valid_(description.valid) {}
 
 QString AssetSheet::kindOf(const QString& name) const { return symbols_.value(name).toObject().value("kind").toString(); }
 
@@ -55,7 +72,7 @@ QJsonObject AssetSheet::symbol(const QString& name, const QString& kind) const {
 
 Texture AssetSheet::texture(const QString& imageName) const {
     if (!assets_) return {};
-    Texture t = assets_->getTexture(imageName);
+    Texture t = assets_->getTexture(imageName, sizes_.value(imageName));
     t.scale *= resolution_.value(imageName, 1.0);
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QJsonObject>
+#include <QSize>
 
 #include "display/stage/Image.h"
 #include "display/stage/MovieClip.h"
@@ -19,7 +20,18 @@ class AssetManager;
 
 class AssetSheet final : public SkinArt {
 public:
+    // What a sheet's description file says, read apart from any asset manager, so that it can
+    // be parsed on a worker thread while the GUI thread does other work.
+    struct Description {
+        QJsonObject symbols;
+        QHash<QString, double> resolution;  // images drawn from fewer pixels than the sheet's scale
+        QHash<QString, QSize> sizes;        // each image's pixels, so that no file is opened for them
+        bool valid = false;
+    };
+    static Description describe(const QByteArray& description);
+
     AssetSheet(const QByteArray& description, AssetManager* assets, double fps);
+    AssetSheet(Description description, AssetManager* assets, double fps);
 
     bool isValid() const { return valid_; }
     bool hasSymbol(const QString& name) const { return symbols_.contains(name); }
@@ -52,5 +64,6 @@ private:
     double fps_;
     QJsonObject symbols_;
     QHash<QString, double> resolution_;  // images drawn from fewer pixels than the sheet's scale
+    QHash<QString, QSize> sizes_;
     bool valid_ = false;
 };
