@@ -16,9 +16,12 @@ public:
 
     static inline const QByteArray MODULE = QByteArrayLiteral("qtvirtualkeyboard");
 
+    using Probe = std::function<bool()>;
+
     // Whether Qt's keyboard is to be used, from the session's environment, whether a touch
-    // screen is attached and whether the keyboard's plugin is installed.
-    static bool useOnScreen(Ask ask, const Environment& env, bool touchScreen, bool pluginInstalled);
+    // screen is attached and whether the keyboard's plugin is installed. The probes are asked
+    // only when the environment leaves the choice open.
+    static bool useOnScreen(Ask ask, const Environment& env, const Probe& touchScreen, const Probe& pluginInstalled);
 
     // Whether the kernel's input device list (as /proc/bus/input/devices reads) holds a touch
     // screen: a device of direct input (INPUT_PROP_DIRECT, bit 1 of PROP) that reports absolute

@@ -14,21 +14,26 @@ TEST(KeyboardChoiceTest, TheSessionsInputMethodWinsAndQtsKeyboardComesUpOnTouchS
         QMap<QByteArray, QByteArray> env;
         Ask ask;
         bool touchScreen, plugin, expected;
+        bool probed;  // whether the device list or the plugin folders had to be read
     } cases[] = {
-        {"a bare touch screen session", {{"DISPLAY", ":0"}}, Ask::Automatic, true, true, true},
-        {"a desktop without a touch screen", {{"DISPLAY", ":0"}}, Ask::Automatic, false, true, false},
-        {"asked for on the command line", {{"DISPLAY", ":0"}}, Ask::OnScreen, false, true, true},
-        {"an input method named for Qt", {{"QT_IM_MODULE", "ibus"}}, Ask::OnScreen, true, true, false},
-        {"an IBus session", {{"GTK_IM_MODULE", "ibus"}}, Ask::Automatic, true, true, false},
-        {"an X input method", {{"XMODIFIERS", "@im=fcitx"}}, Ask::Automatic, true, true, false},
-        {"a Wayland compositor", {{"WAYLAND_DISPLAY", "wayland-0"}}, Ask::Automatic, true, true, false},
-        {"asked for under a Wayland compositor", {{"WAYLAND_DISPLAY", "wayland-0"}}, Ask::OnScreen, true, true, true},
-        {"the keyboard is not installed", {}, Ask::OnScreen, true, false, false},
+        {"a bare touch screen session", {{"DISPLAY", ":0"}}, Ask::Automatic, true, true, true, true},
+        {"a desktop without a touch screen", {{"DISPLAY", ":0"}}, Ask::Automatic, false, true, false, true},
+        {"asked for on the command line", {{"DISPLAY", ":0"}}, Ask::OnScreen, false, true, true, true},
+        {"an input method named for Qt", {{"QT_IM_MODULE", "ibus"}}, Ask::OnScreen, true, true, false, false},
+        {"an IBus session", {{"GTK_IM_MODULE", "ibus"}}, Ask::Automatic, true, true, false, false},
+        {"an X input method", {{"XMODIFIERS", "@im=fcitx"}}, Ask::Automatic, true, true, false, false},
+        {"a Wayland compositor", {{"WAYLAND_DISPLAY", "wayland-0"}}, Ask::Automatic, true, true, false, false},
+        {"asked for under a Wayland compositor", {{"WAYLAND_DISPLAY", "wayland-0"}}, Ask::OnScreen, true, true, true, true},
+        {"the keyboard is not installed", {}, Ask::OnScreen, true, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto env = [&](const char* name) { return c.env.value(name); };
-        EXPECT_EQ(KeyboardChoice::useOnScreen(c.ask, env, c.touchScreen, c.plugin), c.expected);
+        int probes = 0;
+        const auto touchScreen = [&] { return ++probes, c.touchScreen; };
+        const auto plugin = [&] { return ++probes, c.plugin; };
+        EXPECT_EQ(KeyboardChoice::useOnScreen(c.ask, env, touchScreen, plugin), c.expected);
+        EXPECT_EQ(probes > 0, c.probed);
     }
 }
 
