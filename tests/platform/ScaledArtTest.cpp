@@ -102,6 +102,20 @@ TEST(ScaledArtTest, AScaleTweenIsFilteredRatherThanCopiedAtEverySize) {
     }
 }
 
+TEST(ScaledArtTest, ArtDrawnAtItsOwnSizeIsAPlainCopyFromItsFirstPaint) {
+    // Scale 2 art on a display of scale 2, at whole and at half pixels of the stage.
+    const Texture texture{pattern(80, 48), 2};
+    for (const QPointF offset : {QPointF(0, 0), QPointF(7, 3), QPointF(2.5, 1.5)}) {
+        SCOPED_TRACE(testing::Message() << "at " << offset.x() << "," << offset.y());
+        Image image(texture);
+        const QTransform t = QTransform::fromTranslate(offset.x(), offset.y()).scale(2, 2);
+        QImage copied = canvas();
+        QPainter(&copied).drawPixmap(t.map(QPointF(0, 0)).toPoint(), texture.pixmap());
+        EXPECT_EQ(paintNode(image, t), copied);
+        EXPECT_EQ(paintNode(image, t), copied);
+    }
+}
+
 TEST(ScaledArtTest, RotatedPicturesAreStillFilteredAsPainted) {
     const Texture texture{pattern(60, 40), 2};
     Image image(texture);
