@@ -41,9 +41,12 @@ QStringList RadioModule::candidates() {
 const RadioModule* RadioModule::load() {
     LoadState& s = state();
     if (s.tried) return s.module ? &*s.module : nullptr;
+    const QStringList files = candidates();
+    // The places are known from the program's folder, which only the application object knows:
+    // without one the next call tries again.
+    if (files.isEmpty()) return fail(QStringLiteral("there is no application object yet"));
     s.tried = true;
 
-    const QStringList files = candidates();
     QString file;
     for (const QString& f : files)
         if (QFileInfo(f).isFile()) {
