@@ -1,6 +1,7 @@
-# The desktop install: the program in bin, the asset folder under share/brivel-ble-tool, a menu
-# entry in Education with the app's icon, software-centre metadata, the copyright, changelog and
-# manual page, packed by CPack into a Debian package (./dev package).
+# The desktop install: the program in bin, its radio module in lib/<arch>/brivel-ble-tool, the
+# asset folder under share/brivel-ble-tool, a menu entry in Education with the app's icon,
+# software-centre metadata, the copyright, changelog and manual page, packed by CPack into a
+# Debian package (./dev package).
 #
 # Every build writes the menu entry and the metadata; the install rules and the package belong to
 # BRIVEL_PACKAGE builds, whose program is named brivel-ble-tool.
@@ -70,6 +71,8 @@ endforeach()
 
 # --- install rules ---------------------------------------------------------------------------
 install(TARGETS BrivelBleTool RUNTIME DESTINATION ${BRIVEL_INSTALL_BIN})
+# The radio module, in the package's private folder, where the program looks for it beside its bin.
+install(TARGETS brivel_radio_module LIBRARY DESTINATION ${BRIVEL_RADIO_INSTALL_DIR})
 if(TARGET brivel-project)
   install(TARGETS brivel-project RUNTIME DESTINATION ${BRIVEL_INSTALL_BIN})
 endif()

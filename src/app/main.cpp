@@ -69,9 +69,7 @@ int main(int argc, char** argv) {
     }
     const BleBackend::Kind asked = cli.backend();
     const BleBackend::Kind backend = BleBackend::resolve(asked);
-    const QString why = asked != BleBackend::Kind::Automatic      ? QStringLiteral("chosen on the command line")
-                        : backend == BleBackend::Kind::Virtual ? QStringLiteral("no Bluetooth adapter found")
-                                                               : QStringLiteral("Bluetooth adapter found");
+    const QString why = BleBackend::reason(asked, backend);
     const QString line = QStringLiteral("BLE backend: %1 (%2)").arg(BleBackend::describe(backend), why);
     logger(Klass::of<BleBackend>(), line);
     std::printf("%s\n", qPrintable(line));

@@ -3,7 +3,7 @@
 #include <QBluetoothLocalDevice>
 
 #include "LinkFixture.h"
-#include "link/ble/QtBleCentral.h"
+#include "link/radio/QtBleCentral.h"
 
 TEST(QtBleCentralTest, UuidsConvertBetweenShortAndLongForms) {
     EXPECT_EQ(QtBleCentral::toQt("ffe1"), QBluetoothUuid(quint16(0xffe1)));

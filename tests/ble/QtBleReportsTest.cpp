@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 
 #include "LinkFixture.h"
-#include "link/ble/QtBleReports.h"
+#include "link/radio/QtBleReports.h"
 
 namespace {
 QBluetoothDeviceInfo leDevice(const char* address, const char* name, qint16 rssi) {

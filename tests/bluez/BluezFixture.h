@@ -13,7 +13,7 @@
 #include "app/BleBackend.h"
 #include "link/ble/Controller.h"
 #include "ble/LinkFixture.h"
-#include "link/ble/QtBleCentral.h"
+#include "link/radio/QtBleCentral.h"
 #include "display/Globals.h"
 #include "support/AppTest.h"
 

@@ -16,6 +16,7 @@
 #include "display/ui/Button.h"
 #include "link/ProjectRunner.h"
 #include "display/Notify.h"
+#include "app/RadioModule.h"
 #include "app/Root.h"
 
 namespace {
@@ -85,22 +86,45 @@ TEST_F(BluezTest, TheTarvikRemoteDrivesARobotOnTheRadio) {
     EXPECT_EQ(textsIn(mock.received(kHcAddress)), QStringList({R"({"N":2,"D1":5,"D2":0})"}));
 }
 
+// The app itself loads the radio module from beside it: chosen, or taken for the adapter BlueZ has.
 TEST_F(BluezTest, TheAppStartedForTheRadioFindsTheAdapter) {
-    const int before = mock.callsReceived();
-    QProcess tool;
-    TargetProgram::prepare(tool, QStringLiteral(BRIVEL_BIN_DIR "/BrivelBleTool"), {"--real-ble", "--quit-after-start"});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", storage_->path());
-    env.insert("XDG_DATA_HOME", storage_->path());
-    env.insert("XDG_CONFIG_HOME", storage_->path());
-    tool.setProcessEnvironment(env);
-    tool.start();
-    ASSERT_TRUE(tool.waitForFinished(120000)) << "the app never quit";
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.startsWith("BLE backend: the Bluetooth radio (chosen on the command line)")) << out.toStdString();
-    EXPECT_GT(mock.callsReceived(), before) << "the app asked BlueZ for its adapter";
+    const struct {
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {{"--real-ble", "--quit-after-start"}, "BLE backend: the Bluetooth radio (chosen on the command line)"},
+        {{"--quit-after-start"}, "BLE backend: the Bluetooth radio (Bluetooth adapter found)"},
+    };
+    for (const auto& c : cases) {
+        const int before = mock.callsReceived();
+        QProcess tool;
+        TargetProgram::prepare(tool, QStringLiteral(BRIVEL_BIN_DIR "/BrivelBleTool"), c.args);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", storage_->path());
+        env.insert("XDG_DATA_HOME", storage_->path());
+        env.insert("XDG_CONFIG_HOME", storage_->path());
+        tool.setProcessEnvironment(env);
+        tool.start();
+        ASSERT_TRUE(tool.waitForFinished(120000)) << "the app never quit";
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(c.line)) << out.toStdString() << tool.readAllStandardError().toStdString();
+        EXPECT_GT(mock.callsReceived(), before) << "the app asked BlueZ for its adapter";
+    }
+}
+
+// A test program loads the same module through the same code: its central is the radio's, on
+// the mock's adapter.
+TEST_F(BluezTest, TheRadioBackendComesFromTheModuleBesideTheProgram) {
+    RadioModule::useFileForTests({});
+    EXPECT_EQ(BleBackend::resolve(BleBackend::Kind::Automatic), BleBackend::Kind::Radio);
+    EXPECT_EQ(RadioModule::problem(), "");
+    std::unique_ptr<BleCentral> central(BleBackend::create(BleBackend::Kind::Radio));
+    auto* made = qobject_cast<QtBleCentral*>(central.get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->isSupported());
+    mock.settle();
 }
 
 // Play from a project text, as the coding screen plays it, over the radio: the sensor block's

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer check itself: it passes a tree that keeps to its layers and names what breaks them,
-# an include that goes up and two folders that include each other.
+# an include that goes up, two folders that include each other and an include of a folder built apart.
 set -euo pipefail
 check=$1
 scratch=$(mktemp -d)
@@ -35,4 +35,9 @@ echo "$out" | grep -q 'folders that include each other: screens/diy screens/menu
 stray=$(tree stray shell/Old.h=)
 if out=$(python3 "$check" "$stray"); then fail "a folder outside the layers passed"; fi
 echo "$out" | grep -q 'shell/Old.h: sits outside every layer' || fail "stray not named: $out"
+# The radio folder is built apart: it may use its layer, nothing outside it may include it.
+apart=$(tree apart link/radio/Radio.h=link/ble/Link.h link/ble/Link.h= app/Backend.cpp=link/radio/Radio.h)
+if out=$(python3 "$check" "$apart"); then fail "an include of the folder built apart passed"; fi
+echo "$out" | grep -q 'app/Backend.cpp:2: includes link/radio/Radio.h, of link/radio, which is built apart' || fail "not named: $out"
+echo "$out" | grep -q ' 1 problems' || fail "the folder's own include of its layer was refused: $out"
 echo "layer check: all cases hold"

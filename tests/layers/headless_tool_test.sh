@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # brivel-project works on project text, runs blocks and speaks to virtual robots: it must not
-# need a display, so no Qt GUI, Widgets, Svg or Sensors library may be among its libraries.
+# need a display, so no Qt GUI, Widgets, Svg or Sensors library may be among its libraries, nor a
+# radio: QtBluetooth is the app's radio module's alone.
 #   headless_tool_test.sh TOOL [LISTER...]   (LISTER: what lists a program's libraries, ldd unless told)
 set -euo pipefail
 tool=$1
@@ -14,4 +15,8 @@ if gui=$(echo "$libs" | grep -E 'libQt6(Gui|Widgets|Svg|Sensors|OpenGL)'); then
   echo "$gui" >&2
   exit 1
 fi
-echo "brivel-project links no display library"
+if radio=$(echo "$libs" | grep -E 'libQt6Bluetooth'); then
+  echo "FAIL: brivel-project links the radio library: $radio" >&2
+  exit 1
+fi
+echo "brivel-project links no display or radio library"

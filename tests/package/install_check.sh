@@ -5,7 +5,7 @@
 #             metadata where they belong
 #   start     the unpacked program started headless with a fresh home, as its menu entry would:
 #             it must find its assets under the prefix, reach the device menu and write only to
-#             the user's data folder
+#             the user's data folder; started on the radio, it loads its radio module
 #   dpkg      installed and purged again in a scratch dpkg root, it leaves nothing behind
 #   lintian   lintian's report on the package, which holds no error
 #   icons     the package build's icon renderer, run without a session runtime folder
@@ -123,6 +123,14 @@ start() {
     { show; fail "no German language choice stored in the user's data folder"; }
   find "$root" -printf '%P %s %T@\n' | sort >"$scratch/root-after.txt"
   diff "$scratch/root-before.txt" "$scratch/root-after.txt" || fail "the program changed files under the prefix"
+  # On the radio it loads its radio module from the prefix; no adapter is needed for that.
+  status=0
+  (cd "$home" && env -i PATH="$root/usr/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
+     QT_QPA_PLATFORM=offscreen timeout 600 "${run[@]}" --quit-after-start --real-ble \
+     >"$scratch/stdout.txt" 2>"$scratch/stderr.txt") || status=$?
+  [ $status -eq 0 ] || { show; fail "the program on the radio exited with $status"; }
+  grep -qx "BLE backend: the Bluetooth radio (chosen on the command line)" "$scratch/stdout.txt" ||
+    { show; fail "the program did not load its radio module"; }
   echo "the unpacked program starts"
 }
 

@@ -2,7 +2,8 @@
 """Holds the layering of src/: each top folder is a layer and may include only its own layer and
 the layers below it; no two folders (a layer or a folder inside one) include each other, directly
 or through others. Prints every offending include and exits 1; prints a summary and exits 0 when
-the tree keeps to its layers.
+the tree keeps to its layers. A folder built apart from its layer (the radio module) is part of
+the layer for the rules above, and no file outside it includes it: the layer's library lacks it.
 usage: check_layers.py SRC_DIR"""
 import os
 import re
@@ -11,6 +12,8 @@ import sys
 # Bottom first. A layer may include any layer to its left.
 LAYERS = ['base', 'text', 'program', 'protocol', 'interpreter', 'link', 'display', 'screens', 'app']
 RANK = {name: i for i, name in enumerate(LAYERS)}
+# Built apart from their layer's library and loaded at run time.
+APART = ['link/radio']
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
@@ -84,6 +87,9 @@ def main(src):
                 other = target.split('/')[0]
                 if RANK.get(other, -1) > RANK[layer]:
                     problems.append(f'{rel}:{number}: includes {target}, of the higher layer {other}')
+                for apart in APART:
+                    if target.startswith(apart + '/') and not rel.startswith(apart + '/'):
+                        problems.append(f'{rel}:{number}: includes {target}, of {apart}, which is built apart')
                 a, b = folder(rel), folder(target)
                 if a != b:
                     edges.setdefault(a, set()).add(b)

@@ -1,4 +1,4 @@
-#include "link/ble/QtBleReports.h"
+#include "link/radio/QtBleReports.h"
 
 #include <QLowEnergyCharacteristic>
 

@@ -1,4 +1,4 @@
-#include "link/ble/QtBleCentral.h"
+#include "link/radio/QtBleCentral.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>

@@ -12,7 +12,7 @@
 #include <QHash>
 
 #include "link/ble/BleCentral.h"
-#include "link/ble/QtBleReports.h"
+#include "link/radio/QtBleReports.h"
 
 class QBluetoothDeviceDiscoveryAgent;
 class QBluetoothLocalDevice;
