@@ -118,6 +118,8 @@ public:
     virtual bool holdsPictures() const { return false; }
     // Starts decoding on `pool` the pictures the node's next paint needs and does not hold.
     virtual void prefetchPictures(QThreadPool&) {}
+    // Does ahead the part of the node's next paint that needs no painter (a text's shaping).
+    virtual void prepareToPaint() {}
     // The same for the node and everything under it.
     void releaseTreePictures();
 

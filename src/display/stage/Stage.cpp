@@ -147,10 +147,14 @@ bool seen(const QGraphicsItem* item, QRectF area) {
 void Stage::prefetchShownPictures() {
     const QRectF area(QPointF(0, 0), size_);
     // In the order the frame paints them, so that the first picture it needs is decoded first.
+    QList<Node*> shown;
     for (QGraphicsItem* item : scene_.items(Qt::AscendingOrder)) {
         auto* node = qobject_cast<Node*>(item->toGraphicsObject());
-        if (node && seen(item, area)) node->prefetchPictures(decoders_);
+        if (node && seen(item, area)) shown << node;
     }
+    for (Node* node : std::as_const(shown)) node->prefetchPictures(decoders_);
+    // The texts are shaped while the pictures decode, instead of in the frame that waits for both.
+    for (Node* node : std::as_const(shown)) node->prepareToPaint();
 }
 
 void Stage::prefetchPicturesOf(Node* node) {

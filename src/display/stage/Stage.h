@@ -59,7 +59,8 @@ public:
     // lets go of its decoded pictures; a picture no shown node holds is freed.
     void releaseHiddenPictures();
     // Every node that can be seen now starts decoding the pictures it does not hold yet, on
-    // worker threads side by side, so that the next frame finds them decoded or on their way.
+    // worker threads side by side, so that the next frame finds them decoded or on their way;
+    // meanwhile the shown texts are shaped.
     void prefetchShownPictures();
     // The same for one node about to be shown, before the rest of its scene is built.
     void prefetchPicturesOf(Node* node);

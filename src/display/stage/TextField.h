@@ -45,6 +45,7 @@ public:
     bool hitsLocal(QPointF local) const override { return boundingRect().contains(local); }
     QRectF boundingRect() const override { return {0, 0, w_, h_}; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+    void prepareToPaint() override { shaped(); }
 
 private:
     int flags() const;
