@@ -54,10 +54,13 @@ int main(int argc, char** argv) {
     }
 
     KeyboardChoice::apply(cli.onScreenKeyboard() ? KeyboardChoice::Ask::OnScreen : KeyboardChoice::Ask::Automatic);
-    QApplication app(argc, argv);
-    nameTheApp();
-    // The font database is read while the first scene is built; it goes before the app does.
+    // fontconfig is set up while the application object is made (after the last change to the
+    // environment, which fontconfig reads), and the font database is read while the first scene
+    // is built; the warm-up is finished before the app goes.
     FontWarmUp fontWarmUp({AppFace::kChinese, AppFace::kJapanese});
+    QApplication app(argc, argv);
+    fontWarmUp.applicationMade();
+    nameTheApp();
     QSize pixels = cli.screen();
     double dpiValue = cli.dpi();
     // A dedicated device: the stage fills its screen, in the screen's own pixels and density.
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
         });
     }
     const int code = app.exec();
+    fontWarmUp.finish();
     OnScreenKeyboard::release();
     return code;
 }
