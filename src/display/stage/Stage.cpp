@@ -32,6 +32,9 @@ Stage::Stage(QSizeF stageSize, qreal contentScale, QObject* parent)
     touches_ = std::make_unique<TouchRouter>(root_);
     touches_->setPressHook([this] { keys_.pointerUsed(); });
     g_current = this;
+    // A few workers decode a screen's pictures side by side; each more would cost the GUI thread
+    // its start while the first frame is being made.
+    decoders_.setMaxThreadCount(std::min(decoders_.maxThreadCount(), 4));
 }
 
 Stage::~Stage() {
