@@ -85,7 +85,7 @@ TEST_F(AccelerometerModuleTest, WithoutTheModuleTheSensorIsUnsupportedAndSaysWhy
         {missing(), "gone.so is there"},
         {notALibrary(QStringLiteral("brivel-sensors.so")), "brivel-sensors.so"},
         // A module of the app's, but another one.
-        {QCoreApplication::applicationDirPath() + QStringLiteral("/brivel-radio.so"), "brivel-radio.so"},
+        {QCoreApplication::applicationDirPath() + QStringLiteral("/brivel-radio.so"), "brivel-radio.so is not the sensors module"},
         {QCoreApplication::applicationDirPath() + QStringLiteral("/test-modules/brivel-other-build.so"),
          "brivel-other-build.so is of version 0.0.0-other, the app of " BRIVEL_VERSION},
     };
