@@ -1,4 +1,4 @@
-# The desktop install: the program in bin, its radio module in lib/<arch>/brivel-ble-tool, the
+# The desktop install: the program in bin, its modules in lib/<arch>/brivel-ble-tool, the
 # asset folder under share/brivel-ble-tool, a menu entry in Education with the app's icon,
 # software-centre metadata, the copyright, changelog and manual page, packed by CPack into a
 # Debian package (./dev package).
@@ -53,6 +53,12 @@ add_custom_command(
   VERBATIM)
 add_custom_target(brivel_icons ALL DEPENDS ${ICON_STAMP})
 
+# --- the module check: not installed; the package check runs it beside the unpacked program ---
+add_executable(moduleprobe tools/moduleprobe/main.cpp)
+target_compile_options(moduleprobe PRIVATE ${BRIVEL_WARNINGS})
+target_link_libraries(moduleprobe PRIVATE brivel_display)
+set_target_properties(moduleprobe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
 # --- documents: Debian wants them compressed with gzip -9n (no name, no time stamp) ----------
 find_program(GZIP gzip REQUIRED)
 configure_file(${PACKAGING_SRC}/changelog.in ${PACKAGING_OUT}/changelog @ONLY)
@@ -71,8 +77,9 @@ endforeach()
 
 # --- install rules ---------------------------------------------------------------------------
 install(TARGETS BrivelBleTool RUNTIME DESTINATION ${BRIVEL_INSTALL_BIN})
-# The radio module, in the package's private folder, where the program looks for it beside its bin.
-install(TARGETS brivel_radio_module LIBRARY DESTINATION ${BRIVEL_RADIO_INSTALL_DIR})
+# The radio and sensors modules, in the package's private folder, where the program looks for
+# them beside its bin.
+install(TARGETS brivel_radio_module brivel_sensors_module LIBRARY DESTINATION ${BRIVEL_MODULE_INSTALL_DIR})
 if(TARGET brivel-project)
   install(TARGETS brivel-project RUNTIME DESTINATION ${BRIVEL_INSTALL_BIN})
 endif()

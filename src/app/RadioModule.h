@@ -1,9 +1,7 @@
 #pragma once
 // The radio backend lives in a module of its own (built as brivel-radio.so), so that QtBluetooth
-// and the libraries it pulls in are loaded only on machines that use the radio. The module is
-// looked for next to the program first (the build folder, the tests), then in the package's
-// private folder beside the program's bin folder; nothing from outside picks another file. It is
-// loaded once and stays loaded, since the centrals it makes run its code.
+// and the libraries it pulls in are loaded only on machines that use the radio. It is found and
+// loaded as base/PrivateModule says, and stays loaded, since the centrals it makes run its code.
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,17 @@
 #include "display/Accelerometer.h"
 
-#include <QAccelerometer>
 #include <QGuiApplication>
 #include <QList>
 #include <QScreen>
-#include <QSensor>
+
+#include "display/SensorsModule.h"
+
+// The module's sensor, freed with it.
+struct Accelerometer::Sensor {
+    const SensorsModule* module;
+    void* handle;
+    ~Sensor() { module->destroyAccelerometer(handle); }
+};
 
 namespace {
 QList<Accelerometer*>& started() {
@@ -48,30 +55,29 @@ Accelerometer::~Accelerometer() { stop(); }
 
 int Accelerometer::startedCount() { return int(started().size()); }
 
-bool Accelerometer::isSupported() { return !QSensor::sensorsForType(QAccelerometer::sensorType).isEmpty(); }
+bool Accelerometer::isSupported() {
+    const SensorsModule* sensors = SensorsModule::load();
+    return sensors && sensors->accelerometerSupported();
+}
 
 void Accelerometer::start(Handler handler) {
     handler_ = std::move(handler);
     if (!started().contains(this)) started() << this;
     if (!isSupported()) return;
     if (!sensor_) {
-        sensor_ = std::make_unique<QAccelerometer>();
-        // Gravity included: a tilt is what the remote steers by.
-        sensor_->setAccelerationMode(QAccelerometer::Combined);
-        // The device's own axes, turned here: not every backend can turn them itself.
-        sensor_->setAxesOrientationMode(QSensor::FixedOrientation);
-        connect(sensor_.get(), &QSensor::readingChanged, this, [this] {
-            if (const QAccelerometerReading* r = sensor_->reading())
-                deliver(r->x() / kStandardGravity, r->y() / kStandardGravity);
-        });
+        const SensorsModule* sensors = SensorsModule::load();
+        const auto report = [](void* context, double x, double y) {
+            static_cast<Accelerometer*>(context)->deliver(x / kStandardGravity, y / kStandardGravity);
+        };
+        sensor_.reset(new Sensor{sensors, sensors->createAccelerometer(report, this)});
     }
-    sensor_->start();
+    sensor_->module->startAccelerometer(sensor_->handle);
 }
 
 void Accelerometer::stop() {
     handler_ = {};
     started().removeAll(this);
-    if (sensor_) sensor_->stop();
+    if (sensor_) sensor_->module->stopAccelerometer(sensor_->handle);
 }
 
 void Accelerometer::deliver(double x, double y) {

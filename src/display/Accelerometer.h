@@ -5,6 +5,9 @@
 // app turns the readings a quarter turn, one way or the other by the side it is held on. A
 // machine without the sensor (a desktop) simply never reports. Tests feed readings by hand.
 //
+// Qt Sensors is reached through the sensors module (display/SensorsModule), loaded on the first
+// isSupported() or start(): without the module the accelerometer is unsupported, as on a desktop.
+//
 // Start it only while its readings are used: a started sensor keeps its backend polling, many
 // times a second, whatever the screen shows.
 
@@ -12,8 +15,6 @@
 #include <QPointF>
 #include <functional>
 #include <memory>
-
-class QAccelerometer;
 
 class Accelerometer final : public QObject {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     explicit Accelerometer(QObject* parent = nullptr);
     ~Accelerometer() override;
 
-    // Whether the device has an accelerometer at all.
+    // Whether the device has an accelerometer at all (and the sensors module loads).
     static bool isSupported();
 
     // Reports every reading to `handler` until stop().
@@ -48,6 +49,8 @@ public:
 private:
     void deliver(double x, double y);
 
+    struct Sensor;
+
     Handler handler_;
-    std::unique_ptr<QAccelerometer> sensor_;
+    std::unique_ptr<Sensor> sensor_;
 };

@@ -35,9 +35,12 @@ echo "$out" | grep -q 'folders that include each other: screens/diy screens/menu
 stray=$(tree stray shell/Old.h=)
 if out=$(python3 "$check" "$stray"); then fail "a folder outside the layers passed"; fi
 echo "$out" | grep -q 'shell/Old.h: sits outside every layer' || fail "stray not named: $out"
-# The radio folder is built apart: it may use its layer, nothing outside it may include it.
-apart=$(tree apart link/radio/Radio.h=link/ble/Link.h link/ble/Link.h= app/Backend.cpp=link/radio/Radio.h)
+# The radio and sensors folders are built apart: each may use its layer, nothing outside it may
+# include it.
+apart=$(tree apart link/radio/Radio.h=link/ble/Link.h link/ble/Link.h= app/Backend.cpp=link/radio/Radio.h \
+  display/sensors/Entry.h=display/View.h display/View.h= screens/remote/Pad.h=display/sensors/Entry.h)
 if out=$(python3 "$check" "$apart"); then fail "an include of the folder built apart passed"; fi
 echo "$out" | grep -q 'app/Backend.cpp:2: includes link/radio/Radio.h, of link/radio, which is built apart' || fail "not named: $out"
-echo "$out" | grep -q ' 1 problems' || fail "the folder's own include of its layer was refused: $out"
+echo "$out" | grep -q 'screens/remote/Pad.h:2: includes display/sensors/Entry.h, of display/sensors, which is built apart' || fail "not named: $out"
+echo "$out" | grep -q ' 2 problems' || fail "a folder's own include of its layer was refused: $out"
 echo "layer check: all cases hold"

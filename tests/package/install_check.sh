@@ -44,7 +44,7 @@ contents() {
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "Depends: $depends"
   # shlibdeps found what the program links, the hand-listed run-time plugins are there too.
-  for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6bluetooth6 libqt6sql6-sqlite qt6-qpa-plugins fonts-noto-cjk; do
+  for p in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6bluetooth6 libqt6sensors6 libqt6sql6-sqlite qt6-qpa-plugins fonts-noto-cjk; do
     grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "Depends lacks $p"
   done
   # The programs are built for the architecture the package names.
@@ -131,6 +131,16 @@ start() {
   [ $status -eq 0 ] || { show; fail "the program on the radio exited with $status"; }
   grep -qx "BLE backend: the Bluetooth radio (chosen on the command line)" "$scratch/stdout.txt" ||
     { show; fail "the program did not load its radio module"; }
+  # The sensors module loads only when the tilt control is used: a probe of the package build,
+  # put beside the program, finds and loads it through the app's own loader.
+  probe=$work/build/tools/moduleprobe
+  [ -x "$probe" ] || fail "no module probe at $probe"
+  cp "$probe" "$root/usr/bin/moduleprobe"
+  status=0
+  out=$(env -i PATH="/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
+    timeout 600 "${emulator[@]}" "$root/usr/bin/moduleprobe" 2>&1) || status=$?
+  [ $status -eq 0 ] && [ "$out" = "sensors module: loaded" ] ||
+    fail "the installed sensors module was not found or did not load ($status): $out"
   echo "the unpacked program starts"
 }
 

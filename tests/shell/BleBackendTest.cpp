@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "ModuleLoadTest.h"
 #include "app/BleBackend.h"
 #include "app/RadioModule.h"
 #include "base/Logger.h"
@@ -32,32 +33,21 @@ TEST(BleBackendTest, OnlyAnHciEntryInTheKernelsClassFolderIsAnAdapter) {
     EXPECT_FALSE(BleBackend::kernelListsAdapter(QDir::temp().filePath(QStringLiteral("no-such-class-folder"))));
 }
 
-class RadioModuleMissingTest : public ::testing::Test {
+class RadioModuleMissingTest : public ModuleLoadTest {
 protected:
-    void SetUp() override { old_ = DebugLog::setSink([this](const QString& line) { log_ << line; }); }
     void TearDown() override {
-        DebugLog::setSink(old_);
+        ModuleLoadTest::TearDown();
         RadioModule::useFileForTests({});
     }
-
-    QTemporaryDir dir_;
-    QStringList log_;
-    DebugLog::Sink old_;
 };
 
 TEST_F(RadioModuleMissingTest, TheRadioAskedForFallsBackToTheVirtualRobotsAndSaysWhy) {
-    const QString notALibrary = dir_.filePath(QStringLiteral("brivel-radio.so"));
-    {
-        QFile f(notALibrary);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("not a library");
-    }
     const struct {
         QString file;
         const char* logged;  // a part of the logged reason
     } cases[] = {
-        {dir_.filePath(QStringLiteral("gone.so")), "gone.so is there"},
-        {notALibrary, "brivel-radio.so"},
+        {missing(), "gone.so is there"},
+        {notALibrary(QStringLiteral("brivel-radio.so")), "brivel-radio.so"},
     };
     for (const auto& c : cases) {
         log_.clear();

@@ -2,7 +2,7 @@
 """Holds the layering of src/: each top folder is a layer and may include only its own layer and
 the layers below it; no two folders (a layer or a folder inside one) include each other, directly
 or through others. Prints every offending include and exits 1; prints a summary and exits 0 when
-the tree keeps to its layers. A folder built apart from its layer (the radio module) is part of
+the tree keeps to its layers. A folder built apart from its layer (the radio and sensors modules) is part of
 the layer for the rules above, and no file outside it includes it: the layer's library lacks it.
 usage: check_layers.py SRC_DIR"""
 import os
@@ -13,7 +13,7 @@ import sys
 LAYERS = ['base', 'text', 'program', 'protocol', 'interpreter', 'link', 'display', 'screens', 'app']
 RANK = {name: i for i, name in enumerate(LAYERS)}
 # Built apart from their layer's library and loaded at run time.
-APART = ['link/radio']
+APART = ['link/radio', 'display/sensors']
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

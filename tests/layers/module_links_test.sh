@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The app starts without a library that only one of its modules links. (That the modules load
+# into the app is tested where they are used: the radio by starting the app on it, tests/bluez;
+# the sensors by the accelerometer's tests.)
+#   module_links_test.sh APP MODULE LIBRARY [LISTER...]   (LIBRARY: a part of the library's file
+#   name, e.g. libQt6Bluetooth; LISTER: what lists a program's libraries, ldd unless told)
+set -euo pipefail
+app=$1
+module=$2
+library=$3
+shift 3
+lister=("$@")
+[ ${#lister[@]} -gt 0 ] || lister=(ldd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+app_libs=$("${lister[@]}" "$app")
+echo "$app_libs" | grep -q 'libQt6Core' || fail "${lister[0]} shows no Qt Core for the app: $app_libs"
+if found=$(echo "$app_libs" | grep "$library"); then fail "the app links the module's library: $found"; fi
+module_libs=$("${lister[@]}" "$module")
+echo "$module_libs" | grep -q "$library" || fail "the module does not link $library: $module_libs"
+echo "the app links no $library; its module $(basename "$module") does"
