@@ -66,6 +66,9 @@ void BrivelBleTool::startDisplay() {
     Globals::ScreenHeight = metrics.stageHeight();
     Globals::scale = metrics.GlobalsScale();
     Globals::scaleFactor = int(metrics.assetScale());
+    // The sheet's description is parsed on a worker from here on, while the display is set up
+    // and the window comes up.
+    sheetReader_ = std::make_shared<SheetReader>(QStringLiteral("UI"), sheetFolder() + QStringLiteral("/UI.json"));
     Globals::safeLeft = metrics.safeLeft();
     Globals::safeRight = metrics.safeRight();
     Globals::haveNotch = metrics.haveNotch();
@@ -102,10 +105,13 @@ void BrivelBleTool::showSplash() {
     });
 }
 
+QString BrivelBleTool::sheetFolder() const {
+    return QStringLiteral("%1/x%2/UI").arg(Globals::PATH->images()).arg(Globals::scaleFactor);
+}
+
 void BrivelBleTool::loadSheet() {
     state_ = State::SheetLoading;
-    const QString sheet = QStringLiteral("%1/x%2/UI").arg(Globals::PATH->images()).arg(Globals::scaleFactor);
-    sheetReader_ = std::make_shared<SheetReader>(QStringLiteral("UI"), sheet + QStringLiteral("/UI.json"));
+    const QString sheet = sheetFolder();
     Globals::load([this] { onSheetLoaded(); },
                   [this](double fraction) {
                       // The splash is only worth its decode when the sheet takes more than a frame.

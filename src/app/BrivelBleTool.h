@@ -49,6 +49,7 @@ Q_SIGNALS:
 private:
     void startDisplay();
     void showSplash();
+    QString sheetFolder() const;
     void loadSheet();
     void onSheetLoaded();
 
