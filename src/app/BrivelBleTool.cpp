@@ -29,6 +29,7 @@
 
 BrivelBleTool::BrivelBleTool(QSize screenPixels, double dpi, FrameTicker* ticker, QObject* parent)
     : QObject(parent), screenPixels_(screenPixels), dpi_(dpi), ticker_(ticker) {
+    Platform::returnLargeBlocksWhenFreed();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
             // Only a real trip to the background counts; a desktop window losing focus does not.

@@ -73,6 +73,14 @@ QString Platform::osDescription() {
 
 void Platform::setOsDescription(const QString& text) { g_osDescription = text; }
 
+void Platform::returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    // A fixed threshold: glibc would otherwise raise it to the size of the first large block
+    // freed, and every later picture of that size would come from the heap and stay there.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void Platform::collectGarbage() {
 #if defined(__GLIBC__)
     malloc_trim(0);

@@ -36,4 +36,7 @@ public:
     // The runtime's request for a garbage collection: hands the heap's free pages back to the
     // system, so memory a screen left behind does not stay with the process.
     static void collectGarbage();
+    // Large blocks (decoded pictures) get pages of their own and give them back the moment they
+    // are freed, instead of staying in the heap after the screen that showed them has gone.
+    static void returnLargeBlocksWhenFreed();
 };
