@@ -68,6 +68,8 @@ namespace {
 QString layoutText(const QString& text) {
     QString out = text;
     out.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    // Most texts hold no address; the expression is compiled only for the first that might.
+    if (!text.contains(QLatin1String("http")) && !text.contains(QLatin1String("www."))) return out;
     static const QRegularExpression address(QStringLiteral("(https?://|www\\.)[^\\s]+"));
     const QChar joiner(0x2060);
     qsizetype shift = 0;
