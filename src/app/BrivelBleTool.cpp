@@ -67,9 +67,9 @@ void BrivelBleTool::startDisplay() {
     Globals::ScreenHeight = metrics.stageHeight();
     Globals::scale = metrics.GlobalsScale();
     Globals::scaleFactor = int(metrics.assetScale());
-    // The sheet's description is parsed on a worker from here on, while the display is set up
-    // and the window comes up.
-    sheetReader_ = std::make_shared<SheetReader>(QStringLiteral("UI"), sheetFolder() + QStringLiteral("/UI.json"));
+    // The sheet's folder is listed and its description parsed on a worker from here on, while
+    // the display is set up and the window comes up.
+    sheetReader_ = std::make_shared<SheetReader>(QStringLiteral("UI"), sheetFolder());
     Globals::safeLeft = metrics.safeLeft();
     Globals::safeRight = metrics.safeRight();
     Globals::haveNotch = metrics.haveNotch();

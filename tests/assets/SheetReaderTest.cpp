@@ -1,6 +1,6 @@
-// The sheet's description read on a worker: the same symbols as the loader's own reading, picture
-// sizes that match the files they stand for (no file header is read for them any more), and
-// nothing at all where the file cannot be read.
+// The sheet's folder listed and its description read on a worker: the same files and symbols as
+// the loader's own reading, picture sizes that match the files they stand for (no file header is
+// read for them any more), and nothing at all where the file cannot be read.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "display/assets/AssetManager.h"
 #include "display/assets/AssetSheet.h"
 #include "display/assets/RawTexture.h"
 #include "display/assets/SheetReader.h"
@@ -28,7 +29,8 @@ TEST(SheetReaderTest, TheInstalledSheetsDescribeEveryPictureAtTheSizeOfItsFile) 
     for (int scale : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "x" << scale);
         const QString folder = sheetFolder(scale);
-        SheetReader reader(QStringLiteral("UI"), folder + QStringLiteral("/UI.json"));
+        SheetReader reader(QStringLiteral("UI"), folder);
+        EXPECT_EQ(reader.files(), AssetManager::listFolder(folder)) << "the files the loader would list";
         std::optional<AssetSheet::Description> ahead = reader.take();
         ASSERT_TRUE(ahead.has_value());
         ASSERT_TRUE(ahead->valid);
@@ -49,14 +51,15 @@ TEST(SheetReaderTest, TheInstalledSheetsDescribeEveryPictureAtTheSizeOfItsFile) 
 TEST(SheetReaderTest, ADescriptionThatCannotBeReadOrParsedGivesNoUsableSheet) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    SheetReader missing(QStringLiteral("UI"), dir.filePath(QStringLiteral("UI.json")));
+    SheetReader missing(QStringLiteral("UI"), dir.path());
+    EXPECT_TRUE(missing.files().isEmpty());
     EXPECT_FALSE(missing.take().has_value()) << "the loader's own reading is used instead";
 
     QFile broken(dir.filePath(QStringLiteral("broken.json")));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write(R"({"images":{"A":{"w":100000,"h":5},"B":{"w":4,"h":4}},"symbols":)");
     broken.close();
-    SheetReader damaged(QStringLiteral("UI"), broken.fileName());
+    SheetReader damaged(QStringLiteral("broken"), dir.path());
     const std::optional<AssetSheet::Description> read = damaged.take();
     ASSERT_TRUE(read.has_value());
     EXPECT_FALSE(read->valid);

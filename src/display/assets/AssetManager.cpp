@@ -16,21 +16,28 @@ AssetManager::~AssetManager() {
 
 void AssetManager::enqueue(const QString& path) { queue_ << path; }
 
+void AssetManager::setListing(const QString& folder, std::function<QStringList()> files) {
+    listings_.insert(folder, std::move(files));
+}
+
+QStringList AssetManager::listFolder(const QString& folder) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    QStringList found;
+    while (it.hasNext()) found << it.next();
+    found.sort();
+    return found;
+}
+
 void AssetManager::loadQueue(std::function<void(double)> progress) {
     progress_ = std::move(progress);
     files_.clear();
     done_ = 0;
     for (const QString& path : std::as_const(queue_)) {
-        if (QFileInfo(path).isDir()) {
-            QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
-            QStringList found;
-            while (it.hasNext()) found << it.next();
-            found.sort();
-            files_ << found;
-        } else {
-            files_ << path;
-        }
+        if (const auto listing = listings_.constFind(path); listing != listings_.constEnd()) files_ << (*listing)();
+        else if (QFileInfo(path).isDir()) files_ << listFolder(path);
+        else files_ << path;
     }
+    listings_.clear();
     if (tick_) FrameClock::shared().cancel(tick_);
     tick_ = FrameClock::shared().onFrame([this] { step(); });
 }

@@ -25,6 +25,11 @@ public:
     qreal scaleFactor() const { return scaleFactor_; }
 
     void enqueue(const QString& path);
+    // A queued folder whose files someone else lists (on a worker, say): loading asks `files`
+    // for them instead of reading the folder.
+    void setListing(const QString& folder, std::function<QStringList()> files);
+    // The files under `folder`, in every subfolder, sorted.
+    static QStringList listFolder(const QString& folder);
     const QStringList& queue() const { return queue_; }
     // Loads the queue; `progress` gets fractions 0..1, the last being exactly 1.
     void loadQueue(std::function<void(double)> progress);
@@ -52,6 +57,7 @@ private:
     qreal scaleFactor_;
     QStringList queue_;
     QStringList files_;
+    QHash<QString, std::function<QStringList()>> listings_;
     int done_ = 0;
     int filesPerStep_ = 0;
     std::function<void(double)> progress_;

@@ -1,10 +1,13 @@
 #pragma once
-// Reads and parses a sheet's description file on a thread of its own, started as soon as the
-// file's place is known, so that the parse overlaps the GUI thread's work of showing the window
-// and listing the sheet's files. Whoever owns the reader outlives no application object: the
-// thread is joined when the description is taken, and at the latest when the reader goes.
+// Lists a sheet's folder and reads and parses its description file on a thread of its own,
+// started as soon as the folder is known, so that both overlap the GUI thread's work of setting
+// up the display and showing the window. Whoever owns the reader outlives no application
+// object: the thread is joined when the description is taken, and at the latest when the
+// reader goes.
 
 #include <QString>
+#include <QStringList>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -12,13 +15,17 @@
 
 class SheetReader final {
 public:
-    // Reads `file`, the description of the sheet named `name`.
-    SheetReader(QString name, QString file);
+    // Lists `folder` and reads `<folder>/<name>.json`, the description of the sheet `name`.
+    SheetReader(QString name, QString folder);
     ~SheetReader();
     SheetReader(const SheetReader&) = delete;
     SheetReader& operator=(const SheetReader&) = delete;
 
     const QString& name() const { return name_; }
+    const QString& folder() const { return folder_; }
+    // The folder's files as AssetManager::listFolder gives them, waiting for the listing if it
+    // is not done; the folder is listed first, before the description is read.
+    QStringList files();
     // The parsed description, waiting for the thread if it is not done; nothing when the file
     // could not be read, and after the first call.
     std::optional<AssetSheet::Description> take();
@@ -27,6 +34,9 @@ public:
 
 private:
     QString name_;
+    QString folder_;
+    std::promise<QStringList> listed_;
+    std::shared_future<QStringList> files_;
     std::optional<AssetSheet::Description> description_;
     std::thread worker_;
 };
