@@ -34,6 +34,7 @@ NameDialog::NameDialog(const QString& title) {
     scope->add(FocusTarget::button(cancel_));
     scope->add(FocusTarget::button(ok_));
     scope->setDefault([this] { return ok_; });
+    scope->setEnterInFieldPressesDefault(true);
     scope->setBack([this] { close(); });
 }
 

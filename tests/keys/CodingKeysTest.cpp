@@ -193,6 +193,15 @@ TEST_F(CodingKeysTest, TheVariableDialogAndTheProjectListTakeTheKeys) {
     EXPECT_EQ(screen->varNameDialog(), nullptr);
     EXPECT_TRUE(screen->runtime()->allVarNames().contains("speed"));
 
+    // Enter in the name field is the dialog's OK as well.
+    ASSERT_TRUE(tabTo("button: " + Translator::map("Make a Variable")));
+    key(Qt::Key_Return);
+    ASSERT_NE(screen->varNameDialog(), nullptr);
+    app().typeKeys("turn");
+    key(Qt::Key_Return);
+    EXPECT_EQ(screen->varNameDialog(), nullptr);
+    EXPECT_TRUE(screen->runtime()->allVarNames().contains("turn"));
+
     ASSERT_TRUE(tabTo("button: Projects"));
     key(Qt::Key_Return);
     stepSeconds(0.4);

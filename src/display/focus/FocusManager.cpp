@@ -86,6 +86,14 @@ bool FocusManager::handle(const KeyPress& press) {
         const bool leaves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || isEnter(key);
         if (!leaves) return false;
         dropTextFocus();
+        if (isEnter(key) && scope && scope->enterInFieldPressesDefault()) {
+            if (const auto target = scope->defaultTarget(); target && target->press) {
+                FocusTarget::Action act = target->press;  // it may close the scope
+                act();
+            }
+            refresh();
+            return true;
+        }
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return true;
     }
     if (!scope) return false;

@@ -49,6 +49,10 @@ public:
     void setInitial(std::function<Node*()> initial) { initial_ = std::move(initial); }
     // Pressed by Enter while nothing has the focus (a dialog's OK); none by default.
     void setDefault(std::function<Node*()> fallback) { default_ = std::move(fallback); }
+    // Whether Enter in a text field presses the default too, as in a dialog that asks for one
+    // name; otherwise Enter only leaves the field, so that a form goes on to its other parts.
+    void setEnterInFieldPressesDefault(bool on) { enterInFieldPressesDefault_ = on; }
+    bool enterInFieldPressesDefault() const { return enterInFieldPressesDefault_; }
 
     // The focused target, if it can still take the focus.
     std::optional<FocusTarget> current() const;
@@ -78,6 +82,7 @@ private:
     Action keysLost_;
     std::function<Node*()> initial_;
     std::function<Node*()> default_;
+    bool enterInFieldPressesDefault_ = false;
     QPointer<Node> current_;
     bool enabled_ = true;
 };
