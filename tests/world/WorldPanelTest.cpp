@@ -258,6 +258,26 @@ TEST_F(WorldPanelTest, TheTitleDragsThePanelButNotOffTheScreen) {
     EXPECT_LE(title.bottom(), Globals::ScreenHeight + 1e-6);
 }
 
+TEST_F(WorldPanelTest, ThePanelOpensAgainWhereItWasDraggedToOnTheSameScreen) {
+    ASSERT_TRUE(connectTo(Globals::tarvik));
+    WorldPanel* panel = openPanel();
+    const QPointF placed = panel->pos();
+    // A tap on the title moves nothing and keeps nothing.
+    app().tap(titleGrip(panel));
+    app().tap(panel->closeButton());
+    panel = openPanel();
+    EXPECT_EQ(panel->pos(), placed);
+
+    const QPointF grip = titleGrip(panel);
+    app().drag(grip, grip + QPointF(-60, 40));
+    const QPointF dragged = panel->pos();
+    ASSERT_NE(dragged, placed);
+    app().tap(panel->closeButton());
+    ASSERT_FALSE(overlay->isOpen());
+    panel = openPanel();
+    EXPECT_EQ(panel->pos(), dragged);
+}
+
 TEST_F(WorldPanelTest, ModesTheRobotRunsByItselfMoveItInTheWorld) {
     ASSERT_TRUE(connectTo(Globals::tarvik));
     WorldPanel* panel = openPanel();

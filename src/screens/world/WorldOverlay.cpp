@@ -140,6 +140,12 @@ QList<WorldOverlay::Control> WorldOverlay::sceneControls() const {
     return controls;
 }
 
+QList<QRectF> WorldOverlay::areasOf(const QList<Control>& controls) {
+    QList<QRectF> areas;
+    for (const Control& c : controls) areas << c.area;
+    return areas;
+}
+
 void WorldOverlay::placeCornerButton() {
     if (!open_) return;
     const QRectF b = open_->bounds().translated(-open_->pos());
@@ -185,8 +191,11 @@ bool WorldOverlay::isOpen() const { return panel_ && panel_->isVisible(); }
 void WorldOverlay::open() {
     if (!open_ || isOpen()) return;
     placeCornerButton();
-    // Each opening finds room on the scene below, with the panel lowered where it must be.
-    const auto [share, scale, spot] = freeSpot();
+    // Each opening finds room on the scene below, with the panel lowered where it must be,
+    // unless the user put it somewhere on this screen before.
+    auto [share, scale, spot] = freeSpot();
+    if (kept_ && kept_->share == share && kept_->scale == scale && kept_->controls == areasOf(sceneControls()))
+        spot = kept_->topLeft;
     if (panel_ && panel_->contentShare() != share) {
         panel_->removeFromParent(true);
         panel_ = nullptr;
@@ -195,6 +204,9 @@ void WorldOverlay::open() {
         panel_ = new WorldPanel(&log_, nullptr, share);
         panel_->onClose([this] { close(); });
         panel_->onTabChange([this] { updateTicking(); });
+        panel_->onDragged([this] {
+            kept_ = Kept{areasOf(sceneControls()), panel_->contentShare(), panel_->scaleX(), panel_->pos()};
+        });
         addChildAt(panel_, 0);
     }
     panel_->setScaleXY(scale);

@@ -12,6 +12,7 @@
 // hears. A still robot and a quiet link register no frame handler, so the app sleeps.
 
 #include <QPointer>
+#include <optional>
 
 #include "base/FrameClock.h"
 #include "display/stage/Node.h"
@@ -78,6 +79,16 @@ private:
 
     // Follows Globals::bleControl, which may be replaced while the app runs.
     void watchLink();
+
+    // Where the user dragged the panel, kept for its next opening over the same controls (the
+    // same screen); any other screen places it afresh.
+    struct Kept {
+        QList<QRectF> controls;
+        qreal share, scale;
+        QPointF topLeft;
+    };
+    std::optional<Kept> kept_;
+    static QList<QRectF> areasOf(const QList<Control>& controls);
 
     QPointer<Controller> link_;
     MessageLog log_;

@@ -282,6 +282,13 @@ void WorldPanel::moveTo(QPointF p) {
 void WorldPanel::onTitleTouch(Event& e) {
     const Touch* t = Touch::of(e);
     if (!t || t->target != title_) return;
-    if (t->phase == TouchPhase::Began) grabbed_ = t->global - pos();
-    else if (t->phase == TouchPhase::Moved) moveTo(t->global - grabbed_);
+    if (t->phase == TouchPhase::Began) {
+        grabbed_ = t->global - pos();
+        moved_ = false;
+    } else if (t->phase == TouchPhase::Moved) {
+        moveTo(t->global - grabbed_);
+        moved_ = true;
+    } else if (t->phase == TouchPhase::Ended && std::exchange(moved_, false) && dragged_) {
+        dragged_();
+    }
 }

@@ -46,6 +46,8 @@ public:
     // Called when the world tab comes or goes, so the opener can start or stop ticking.
     void onTabChange(std::function<void()> fn) { tabChanged_ = std::move(fn); }
     void onClose(std::function<void()> fn) { closed_ = std::move(fn); }
+    // Called when a drag by the title has moved the panel and let go.
+    void onDragged(std::function<void()> fn) { dragged_ = std::move(fn); }
 
     // One frame of the world tab: the view and the readings beside it.
     void tick();
@@ -101,6 +103,7 @@ private:
     bool pausedLook_ = false;
     QString shownMode_;
     QPointF grabbed_;  // finger minus the panel's corner while the title is dragged
-    std::function<void()> tabChanged_, closed_;
+    bool moved_ = false;  // whether the drag going on has moved the panel
+    std::function<void()> tabChanged_, closed_, dragged_;
     QList<EventDispatcher::ListenerId> linkListeners_;
 };
