@@ -54,13 +54,12 @@ int main(int argc, char** argv) {
     }
 
     KeyboardChoice::apply(cli.onScreenKeyboard() ? KeyboardChoice::Ask::OnScreen : KeyboardChoice::Ask::Automatic);
-    // fontconfig is set up while the application object is made (after the last change to the
-    // environment, which fontconfig reads), and the font database is read while the first scene
-    // is built; the warm-up is finished before the app goes.
-    FontWarmUp fontWarmUp({AppFace::kChinese, AppFace::kJapanese});
     QApplication app(argc, argv);
-    fontWarmUp.applicationMade();
     nameTheApp();
+    // The font database is read while the first scene is built; it goes before the app does.
+    // Not sooner: the application object sets the process's locale, which fontconfig reads while
+    // it parses its configuration.
+    FontWarmUp fontWarmUp({AppFace::kChinese, AppFace::kJapanese});
     QSize pixels = cli.screen();
     double dpiValue = cli.dpi();
     // A dedicated device: the stage fills its screen, in the screen's own pixels and density.
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
         });
     }
     const int code = app.exec();
-    fontWarmUp.finish();
     OnScreenKeyboard::release();
     return code;
 }

@@ -21,26 +21,26 @@ tree() { # tree NAME FILE=INCLUDE...
 good=$(tree good base/Clock.h= text/Json.h=base/Clock.h link/ble/Link.h=text/Json.h \
   link/store/Store.h=link/ble/Link.h screens/menus/Menu.h=link/store/Store.h app/Main.cpp=screens/menus/Menu.h)
 out=$(python3 "$check" "$good") || fail "a layered tree was refused: $out"
-echo "$out" | grep -q ' 0 problems' || fail "no summary: $out"
+grep -q ' 0 problems' <<<"$out" || fail "no summary: $out"
 
 up=$(tree up base/Clock.h=display/View.h display/View.h=)
 if out=$(python3 "$check" "$up"); then fail "an upward include passed"; fi
-echo "$out" | grep -q 'base/Clock.h:2: includes display/View.h, of the higher layer display' || fail "not named: $out"
+grep -q 'base/Clock.h:2: includes display/View.h, of the higher layer display' <<<"$out" || fail "not named: $out"
 
 ring=$(tree ring screens/menus/Menu.h=screens/remote/Pad.h screens/remote/Pad.h=screens/diy/Grid.h \
   screens/diy/Grid.h=screens/menus/Menu.h)
 if out=$(python3 "$check" "$ring"); then fail "folders including each other passed"; fi
-echo "$out" | grep -q 'folders that include each other: screens/diy screens/menus screens/remote' || fail "ring not named: $out"
+grep -q 'folders that include each other: screens/diy screens/menus screens/remote' <<<"$out" || fail "ring not named: $out"
 
 stray=$(tree stray shell/Old.h=)
 if out=$(python3 "$check" "$stray"); then fail "a folder outside the layers passed"; fi
-echo "$out" | grep -q 'shell/Old.h: sits outside every layer' || fail "stray not named: $out"
+grep -q 'shell/Old.h: sits outside every layer' <<<"$out" || fail "stray not named: $out"
 # The radio and sensors folders are built apart: each may use its layer, nothing outside it may
 # include it.
 apart=$(tree apart link/radio/Radio.h=link/ble/Link.h link/ble/Link.h= app/Backend.cpp=link/radio/Radio.h \
   display/sensors/Entry.h=display/View.h display/View.h= screens/remote/Pad.h=display/sensors/Entry.h)
 if out=$(python3 "$check" "$apart"); then fail "an include of the folder built apart passed"; fi
-echo "$out" | grep -q 'app/Backend.cpp:2: includes link/radio/Radio.h, of link/radio, which is built apart' || fail "not named: $out"
-echo "$out" | grep -q 'screens/remote/Pad.h:2: includes display/sensors/Entry.h, of display/sensors, which is built apart' || fail "not named: $out"
-echo "$out" | grep -q ' 2 problems' || fail "a folder's own include of its layer was refused: $out"
+grep -q 'app/Backend.cpp:2: includes link/radio/Radio.h, of link/radio, which is built apart' <<<"$out" || fail "not named: $out"
+grep -q 'screens/remote/Pad.h:2: includes display/sensors/Entry.h, of display/sensors, which is built apart' <<<"$out" || fail "not named: $out"
+grep -q ' 2 problems' <<<"$out" || fail "a folder's own include of its layer was refused: $out"
 echo "layer check: all cases hold"

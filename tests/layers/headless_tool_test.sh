@@ -4,12 +4,14 @@
 # radio: QtBluetooth is the app's radio module's alone.
 #   headless_tool_test.sh TOOL [LISTER...]   (LISTER: what lists a program's libraries, ldd unless told)
 set -euo pipefail
+# Output is searched in here-strings, not pipes: with pipefail, a grep -q that leaves at its first
+# match ends a writer still writing with SIGPIPE, and on a busy machine the check failed for nothing.
 tool=$1
 shift
 lister=("$@")
 [ ${#lister[@]} -gt 0 ] || lister=(ldd)
 libs=$("${lister[@]}" "$tool")
-echo "$libs" | grep -q 'libQt6Core' || { echo "FAIL: ${lister[0]} shows no Qt Core: $libs" >&2; exit 1; }
+grep -q 'libQt6Core' <<<"$libs" || { echo "FAIL: ${lister[0]} shows no Qt Core: $libs" >&2; exit 1; }
 if gui=$(echo "$libs" | grep -E 'libQt6(Gui|Widgets|Svg|Sensors|OpenGL)'); then
   echo "FAIL: brivel-project links display libraries:" >&2
   echo "$gui" >&2

@@ -5,6 +5,8 @@
 #   module_links_test.sh APP MODULE LIBRARY [LISTER...]   (LIBRARY: a part of the library's file
 #   name, e.g. libQt6Bluetooth; LISTER: what lists a program's libraries, ldd unless told)
 set -euo pipefail
+# Output is searched in here-strings, not pipes: with pipefail, a grep -q that leaves at its first
+# match ends a writer still writing with SIGPIPE, and on a busy machine the check failed for nothing.
 app=$1
 module=$2
 library=$3
@@ -14,8 +16,8 @@ lister=("$@")
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 app_libs=$("${lister[@]}" "$app")
-echo "$app_libs" | grep -q 'libQt6Core' || fail "${lister[0]} shows no Qt Core for the app: $app_libs"
+grep -q 'libQt6Core' <<<"$app_libs" || fail "${lister[0]} shows no Qt Core for the app: $app_libs"
 if found=$(echo "$app_libs" | grep "$library"); then fail "the app links the module's library: $found"; fi
 module_libs=$("${lister[@]}" "$module")
-echo "$module_libs" | grep -q "$library" || fail "the module does not link $library: $module_libs"
+grep -q "$library" <<<"$module_libs" || fail "the module does not link $library: $module_libs"
 echo "the app links no $library; its module $(basename "$module") does"

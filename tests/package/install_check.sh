@@ -60,9 +60,9 @@ contents() {
 
   # --- unpack and look at the files -------------------------------------------------------------
   unpack
-  file -b "$app" | grep -q ", stripped" || fail "the program is not stripped: $(file -b "$app")"
+  grep -q ", stripped" <<<"$(file -b "$app")" || fail "the program is not stripped: $(file -b "$app")"
   for program in "$app" "$root/usr/bin/brivel-project"; do
-    file -b "$program" | grep -qF ", $machine," || fail "$(basename "$program") is not built for $arch: $(file -b "$program")"
+    grep -qF ", $machine," <<<"$(file -b "$program")" || fail "$(basename "$program") is not built for $arch: $(file -b "$program")"
   done
   for f in brivel-ble-tool/assets/settings.xml brivel-ble-tool/assets/locale/lang_list.txt \
            brivel-ble-tool/assets/locale/de.po \
@@ -79,7 +79,7 @@ contents() {
   [ "$size" -lt 3000000 ] || fail "the package is $size bytes, more than 3 MB"
   for size in 16 22 24 32 48 64 128 256 512; do
     png=$share/icons/hicolor/${size}x${size}/apps/com.brivel_robotics.BleTool.png
-    file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
+    grep -q "PNG image data, $size x $size," <<<"$(file -b "$png")" || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
   done
   desktop-file-validate "$entry" || fail "desktop-file-validate"
   grep -qx "Categories=Education;.*" "$entry" || fail "the entry is not in the Education menu"
@@ -178,7 +178,7 @@ icons() {
   [ ! -s "$scratch/stderr.txt" ] || fail "the icon renderer said: $(cat "$scratch/stderr.txt")"
   for size in 16 48; do
     png=$scratch/theme/${size}x${size}/apps/com.brivel_robotics.BleTool.png
-    file -b "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
+    grep -q "PNG image data, $size x $size," <<<"$(file -b "$png")" || fail "icon ${size}x${size}: $(file -b "$png" 2>&1)"
   done
   left=$(ls -A "$scratch/tmp" | grep -vx "brivel-runtime-$(id -u)" || true)
   [ -z "$left" ] || fail "the icon renderer left in the temp folder: $left"

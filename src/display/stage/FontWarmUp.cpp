@@ -1,8 +1,6 @@
 #include "display/stage/FontWarmUp.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <fontconfig/fontconfig.h>
 
 namespace {
 // The one warm-up running; only the GUI thread reads or sets it.
@@ -13,43 +11,21 @@ FontWarmUp::FontWarmUp(QStringList families) {
     // A second warm-up while one runs has nothing left to do.
     if (current) return;
     current = this;
-    worker_ = std::thread([this, families = std::move(families)] {
+    worker_ = std::thread([families = std::move(families)] {
         // A new thread may be run first on its parent's processor: giving way at once lets the
-        // GUI thread carry on while this one moves to an idle core.
+        // GUI thread carry on building the first screen while this one moves to an idle core.
         std::this_thread::yield();
-        // The configuration Qt's font database loads on its first query; loaded once a process.
-        FcInit();
-        std::unique_lock lock(mutex_);
-        decided_.wait(lock, [this] { return released_; });
-        if (!askDatabase_) return;
-        lock.unlock();
         for (const QString& family : families) QFontDatabase::hasFamily(family);
     });
-    if (QGuiApplication::instance()) applicationMade();
 }
 
-FontWarmUp::~FontWarmUp() { finish(); }
+FontWarmUp::~FontWarmUp() { join(); }
 
-void FontWarmUp::release(bool askDatabase) {
-    {
-        std::lock_guard lock(mutex_);
-        if (released_) return;
-        released_ = true;
-        askDatabase_ = askDatabase;
-    }
-    decided_.notify_one();
-}
-
-void FontWarmUp::applicationMade() { release(true); }
-
-void FontWarmUp::finish() {
-    release(false);
+void FontWarmUp::join() {
     if (worker_.joinable()) worker_.join();
     if (current == this) current = nullptr;
 }
 
 void FontWarmUp::wait() {
-    if (!current) return;
-    if (QGuiApplication::instance()) current->applicationMade();
-    current->finish();
+    if (current) current->join();
 }
