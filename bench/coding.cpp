@@ -33,25 +33,9 @@
 #include "display/Notify.h"
 #include "app/Root.h"
 #include "tools/driver/AppDriver.h"
+#include "CodingApp.h"
 
 namespace {
-
-std::unique_ptr<QTemporaryDir> g_storage;
-std::unique_ptr<AppDriver> g_app;
-
-CodingScreen* openScreen(bool linkUp) {
-    if (g_app) g_app->stop();
-    g_storage = std::make_unique<QTemporaryDir>();
-    g_app = std::make_unique<AppDriver>(g_storage->path());
-    if (!g_app->start()) return nullptr;
-    Globals::currentDevive = Globals::tarvik;
-    if (linkUp && !AppDriver::connectVirtualRobot()) return nullptr;
-    g_app->root()->showScene("CodingScreen", "left");
-    AppDriver::stepSeconds(0.7);
-    if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
-    AppDriver::stepSeconds(0.3);
-    return qobject_cast<CodingScreen*>(g_app->activeScene());
-}
 
 // The areas a move may change, in scene units: the carried stack and the drop feedback.
 QList<QRectF> changedAreas(CodingScreen* s) {
@@ -94,7 +78,7 @@ void install(CodingScreen* s, const QList<Block*>& tops) {
 }
 
 void BM_DragAcrossCanvasOf500(benchmark::State& state) {
-    CodingScreen* s = openScreen(false);
+    CodingScreen* s = openCodingScreen(false);
     if (!s) {
         state.SkipWithError("no coding screen");
         return;
@@ -139,7 +123,7 @@ void BM_DragAcrossCanvasOf500(benchmark::State& state) {
 }
 
 void BM_FrameWhile50BlocksRun(benchmark::State& state) {
-    CodingScreen* s = openScreen(true);
+    CodingScreen* s = openCodingScreen(true);
     if (!s) {
         state.SkipWithError("no coding screen or no virtual Tarvik");
         return;
@@ -175,14 +159,4 @@ void BM_FrameWhile50BlocksRun(benchmark::State& state) {
 BENCHMARK(BM_DragAcrossCanvasOf500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_FrameWhile50BlocksRun)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    DebugLog::setSink([](const QString&) {});  // the debug log of every request would be the cost measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_app) g_app->stop();
-    g_app.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runCodingBenchmarks(argc, argv); }

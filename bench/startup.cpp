@@ -10,28 +10,6 @@
 #include <vector>
 
 namespace {
-void runProcess(benchmark::State& state, const QString& program, const QStringList& args) {
-    for (auto _ : state) {
-        QProcess p;
-        p.setStandardErrorFile(QProcess::nullDevice());
-        const auto begin = std::chrono::steady_clock::now().time_since_epoch();
-        p.start(program, args);
-        if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-            state.SkipWithError("the program did not finish cleanly");
-            return;
-        }
-        long long painted = 0;
-        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
-            if (line.startsWith("first-scene-painted-ns ")) painted = line.mid(23).toLongLong();
-        if (painted == 0) {
-            state.SkipWithError("the program did not report its first paint");
-            return;
-        }
-        const long long start = std::chrono::duration_cast<std::chrono::nanoseconds>(begin).count();
-        state.SetIterationTime(double(painted - start) / 1e9);
-    }
-}
-
 QString binDir() { return QCoreApplication::applicationDirPath(); }
 
 // One start of the program to its first painted scene, in milliseconds; negative if it failed.
@@ -47,6 +25,17 @@ double startOnce(const QString& program, const QStringList& args) {
             return double(line.mid(23).toLongLong() - start) / 1e6;
         }
     return -1;
+}
+
+void runProcess(benchmark::State& state, const QString& program, const QStringList& args) {
+    for (auto _ : state) {
+        const double ms = startOnce(program, args);
+        if (ms < 0) {
+            state.SkipWithError("the program did not report its first paint");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+    }
 }
 
 double median(std::vector<double> v) {

@@ -24,11 +24,10 @@
 #include "program/Specs.h"
 #include "screens/coding/CodingScreen.h"
 #include "tools/driver/AppDriver.h"
+#include "CodingApp.h"
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_storage;
-std::unique_ptr<AppDriver> g_app;
 
 Block* make(const QString& op) {
     const BlockSpec* row = Specs::specForOp(Specs::commands_Tarvik(), op);
@@ -37,16 +36,7 @@ Block* make(const QString& op) {
 
 // The coding screen showing 50 stacks of 10 blocks, its history empty.
 CodingScreen* openCanvasOf500() {
-    if (g_app) g_app->stop();
-    g_storage = std::make_unique<QTemporaryDir>();
-    g_app = std::make_unique<AppDriver>(g_storage->path());
-    if (!g_app->start()) return nullptr;
-    Globals::currentDevive = Globals::tarvik;
-    g_app->root()->showScene("CodingScreen", "left");
-    AppDriver::stepSeconds(0.7);
-    if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
-    AppDriver::stepSeconds(0.3);
-    auto* s = qobject_cast<CodingScreen*>(g_app->activeScene());
+    CodingScreen* s = openCodingScreen(false);
     if (!s) return nullptr;
     s->programObj()->clearScripts();
     for (int i = 0; i < 50; ++i) {
@@ -120,14 +110,4 @@ void BM_CommitOn500(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoMoveOn500)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_CommitOn500)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    DebugLog::setSink([](const QString&) {});
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (g_app) g_app->stop();
-    g_app.reset();
-    return 0;
-}
+int main(int argc, char** argv) { return runCodingBenchmarks(argc, argv); }

@@ -69,22 +69,16 @@ bool EditHistory::commit() {
     return true;
 }
 
-bool EditHistory::undo() {
-    if (undo_.empty() || applying_) return false;
-    EditStep step = std::move(undo_.back());
-    undo_.pop_back();
-    apply(step, false);
-    redo_.push_back(std::move(step));
-    typing_ = false;
-    return true;
-}
+bool EditHistory::undo() { return replay(undo_, redo_, false); }
 
-bool EditHistory::redo() {
-    if (redo_.empty() || applying_) return false;
-    EditStep step = std::move(redo_.back());
-    redo_.pop_back();
-    apply(step, true);
-    undo_.push_back(std::move(step));
+bool EditHistory::redo() { return replay(redo_, undo_, true); }
+
+bool EditHistory::replay(std::vector<EditStep>& from, std::vector<EditStep>& to, bool forward) {
+    if (from.empty() || applying_) return false;
+    EditStep step = std::move(from.back());
+    from.pop_back();
+    apply(step, forward);
+    to.push_back(std::move(step));
     typing_ = false;
     return true;
 }

@@ -58,6 +58,8 @@ private:
     ScriptSnapshot snapshot() const;
     quint64 stateId() const { return undo_.empty() ? baseId_ : undo_.back().id; }
     void apply(const EditStep& step, bool forward);
+    // Takes the last step of `from` back (or again, `forward`) and keeps it on `to`.
+    bool replay(std::vector<EditStep>& from, std::vector<EditStep>& to, bool forward);
     void detach(Block* b, const ScriptSnapshot::Place& from);
     void attach(Block* b, const ScriptSnapshot::Place& to);
     void setVariables(const std::vector<Variable*>& target);

@@ -24,7 +24,7 @@ void Image::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) 
     if (const auto device = ScaledArt::deviceRect(painter, boundingRect())) {
         if (ScaledArt::draw(painter, *device, QStringLiteral("image%1").arg(pixmap.cacheKey()),
                             [&pixmap](QSize size) { return ScaledArt::scaledTo(pixmap, size); }, lastArt_,
-                            &pixels_->cachedCopies, pixmap.size()))
+                            &pixels_->cachedCopies, &pixmap))
             return;
     }
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

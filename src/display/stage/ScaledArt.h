@@ -25,11 +25,11 @@ public:
     // node's memory of its previous paint: a picture not yet in the cache is made only when the
     // node painted the same one last time. Returns false when the caller should filter instead.
     // The key of a picture put in the cache is added to `made`, so that whoever owns the source
-    // pixels can take their copies out of the cache when the pixels go. A picture whose
-    // `natural` size is the device size needs no scaled copy: it is drawn as it is at once.
+    // pixels can take their copies out of the cache when the pixels go. `asMade`, a picture
+    // already of the size the device wants, needs no copy: it is drawn as it is at once.
     static bool draw(QPainter* painter, const QRect& device, const QString& key,
                      const std::function<QPixmap(QSize)>& make, QString& last, QStringList* made = nullptr,
-                     QSize natural = QSize());
+                     const QPixmap* asMade = nullptr);
 
     // A texture's pixmap scaled to `size`: the picture of an Image.
     static QPixmap scaledTo(const QPixmap& pixmap, QSize size);

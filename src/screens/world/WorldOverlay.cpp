@@ -193,8 +193,9 @@ void WorldOverlay::open() {
     placeCornerButton();
     // Each opening finds room on the scene below, with the panel lowered where it must be,
     // unless the user put it somewhere on this screen before.
-    auto [share, scale, spot] = freeSpot();
-    if (kept_ && kept_->share == share && kept_->scale == scale && kept_->controls == areasOf(sceneControls()))
+    const QList<Control> scene = sceneControls();
+    auto [share, scale, spot] = freeSpot(scene);
+    if (kept_ && kept_->share == share && kept_->scale == scale && kept_->controls == areasOf(scene))
         spot = kept_->topLeft;
     if (panel_ && panel_->contentShare() != share) {
         panel_->removeFromParent(true);
@@ -247,10 +248,10 @@ void WorldOverlay::updateTicking(bool heard) {
     }
 }
 
-WorldOverlay::Spot WorldOverlay::freeSpot() const {
+WorldOverlay::Spot WorldOverlay::freeSpot(const QList<Control>& scene) const {
     const qreal s = Globals::scale;
     const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
-    QList<Control> controls = sceneControls();
+    QList<Control> controls = scene;
     if (open_) controls << Control{screenArea(open_), 1.0};
     const qreal gap = 4 * s, step = 4;
     // Narrower first; where the screen's density allows, the whole panel smaller after that.
@@ -275,10 +276,10 @@ WorldOverlay::Spot WorldOverlay::freeSpot() const {
         if (best) return {share, scale, *best};
     }
     // No room anywhere: the usual panel where it covers least.
-    return {1.0, 1.0, firstSpot(WorldPanel::sizeFor(1))};
+    return {1.0, 1.0, firstSpot(WorldPanel::sizeFor(1), scene)};
 }
 
-QPointF WorldOverlay::firstSpot(QSizeF size) const {
+QPointF WorldOverlay::firstSpot(QSizeF size, const QList<Control>& controls) const {
     const qreal s = Globals::scale;
     const qreal W = Globals::ScreenWidth, H = Globals::ScreenHeight;
     // In the middle below the title, else at a side; where it covers the least of the scene's controls.
@@ -286,7 +287,6 @@ QPointF WorldOverlay::firstSpot(QSizeF size) const {
                              {W - Globals::safeRight - size.width() - 8 * s, 56 * s},
                              {Globals::safeLeft + 8 * s, 56 * s},
                              {(W - size.width()) / 2, H - size.height() - 8 * s}};
-    const QList<Control> controls = sceneControls();
     QPointF best = spots[0];
     double least = -1;
     for (const QPointF& spot : spots) {

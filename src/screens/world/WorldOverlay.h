@@ -69,8 +69,8 @@ private:
         qreal share, scale;
         QPointF topLeft;
     };
-    Spot freeSpot() const;
-    QPointF firstSpot(QSizeF size) const;
+    Spot freeSpot(const QList<Control>& scene) const;
+    QPointF firstSpot(QSizeF size, const QList<Control>& controls) const;
     QList<Control> sceneControls() const;
     // The corner button goes to the bottom right, or the first free corner if a control is there.
     void placeCornerButton();
