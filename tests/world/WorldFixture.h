@@ -27,8 +27,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 class WorldFixture : public AppTest {
 protected:
     // Connected and on the model's remote scene, with the panel closed.
-    bool connectTo(const QString& model) {
-        startApp();
+    bool connectTo(const QString& model, QSize pixels = QSize(1334, 750), double dpi = 326) {
+        startApp(pixels, dpi);
         if (!app().openSceneConnected(model, "RemoteControl")) return false;
         robot = AppDriver::currentRobot();
         if (Notify::canShow() && Notify::getInstance().isShown()) Notify::getInstance().hideNotify();
