@@ -5,7 +5,9 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
+#include <future>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStyleOptionGraphicsItem>
@@ -13,6 +15,7 @@
 #include "display/stage/Image.h"
 #include "display/stage/Scale9Image.h"
 #include "display/stage/Stage.h"
+#include "display/stage/WaitingWork.h"
 
 namespace {
 std::shared_ptr<PictureSource> counted(int* decodes, QSize size = QSize(40, 30)) {
@@ -169,5 +172,52 @@ TEST(PictureSourceTest, TheStageDecodesAheadOnWorkersOnlyWhatCanBeSeen) {
         EXPECT_EQ(source->pixels()->pixmap.toImage().pixelColor(1, 1), QColor(Qt::green));
         image->removeFromParent();
         delete image;
+    }
+}
+
+TEST(PictureSourceTest, AWaitForAPictureDoesTheWaitingWorkOnceItIsReady) {
+    enum class Ready { Already, WhileDecoding, Never };
+    const struct {
+        const char* what;
+        Ready ready;
+    } cases[] = {
+        {"work ready before the wait", Ready::Already},
+        {"work made ready by another thread during the wait", Ready::WhileDecoding},
+        {"work that never gets ready", Ready::Never},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> ready = c.ready == Ready::Already;
+        std::promise<void> workDone;
+        std::future<void> workDoneSeen = workDone.get_future();
+        bool releasedByWork = false;
+        auto source = std::make_shared<PictureSource>(QSize(8, 8), [&] {
+            if (c.ready == Ready::WhileDecoding) {
+                ready = true;
+                WaitingWork::wake();
+            }
+            // The decode ends when the GUI thread has done the work in its wait; a wait that
+            // cannot do it lets the decode go on by itself. No test waits long: the timeout is a
+            // safety net for a wait that does no work.
+            if (c.ready != Ready::Never)
+                releasedByWork = workDoneSeen.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::blue);
+            return img;
+        });
+        int runs = 0;
+        WaitingWork::set([&] { return ready.load(); }, [&] {
+            ++runs;
+            workDone.set_value();
+        });
+        QThreadPool pool;
+        source->prefetch(pool);
+        Image image(Texture(source, 1));
+        paint(image);
+        pool.waitForDone();
+        EXPECT_EQ(runs, c.ready == Ready::Never ? 0 : 1);
+        EXPECT_EQ(releasedByWork, c.ready != Ready::Never);
+        EXPECT_TRUE(source->isDecoded());
+        WaitingWork::set({}, {});
     }
 }

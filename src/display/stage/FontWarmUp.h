@@ -8,6 +8,7 @@
 // QFontDatabase may be used from any thread; the wait only keeps the work from being done twice.
 
 #include <QStringList>
+#include <atomic>
 #include <thread>
 
 class FontWarmUp {
@@ -20,9 +21,12 @@ public:
 
     // Waits for the running warm-up, if there is one; returns at once otherwise. GUI thread only.
     static void wait();
+    // Whether asking the database now would not wait. GUI thread only.
+    static bool ready();
 
 private:
     void join();
 
     std::thread worker_;
+    std::atomic<bool> done_{false};
 };

@@ -2,7 +2,10 @@
 
 #include <QPixmapCache>
 #include <QThreadPool>
+#include <chrono>
 #include <thread>
+
+#include "display/stage/WaitingWork.h"
 
 PictureSource::Decoded::~Decoded() {
     for (const QString& key : std::as_const(cachedCopies)) QPixmapCache::remove(key);
@@ -20,8 +23,12 @@ PictureSource::PictureSource(QPixmap pixmap) : size_(pixmap.size()) {
 PictureSource::Pixels PictureSource::pixels() {
     if (Pixels live = live_.lock()) return live;
     auto decoded = std::make_shared<Decoded>();
-    if (ahead_.valid()) decoded->pixmap = QPixmap::fromImage(ahead_.get());
-    else if (decode_) decoded->pixmap = QPixmap::fromImage(decode_());
+    if (ahead_.valid()) {
+        WaitingWork::waitUntil([this] { return ahead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        decoded->pixmap = QPixmap::fromImage(ahead_.get());
+    } else if (decode_) {
+        decoded->pixmap = QPixmap::fromImage(decode_());
+    }
     ++decodes_;
     live_ = decoded;
     return decoded;
@@ -34,5 +41,6 @@ void PictureSource::prefetch(QThreadPool& pool) {
     pool.start([decode = decode_, done] {
         std::this_thread::yield();  // a worker just started may have taken the GUI thread's processor
         done->set_value(decode());
+        WaitingWork::wake();
     });
 }

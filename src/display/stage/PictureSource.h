@@ -6,7 +6,8 @@
 // pixmap (the splash, tests) holds its pixels itself and never lets go.
 //
 // Pixels about to be shown can be decoded ahead on worker threads, side by side, while the GUI
-// thread does the rest of the frame; the next use takes them, waiting if they are not done.
+// thread does the rest of the frame; the next use takes them, waiting if they are not done (and
+// doing the GUI thread's WaitingWork meanwhile).
 
 #include <QImage>
 #include <QPixmap>

@@ -4,11 +4,14 @@
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <utility>
 
+#include "display/stage/FontWarmUp.h"
 #include "display/stage/KeyboardRoom.h"
 #include "display/stage/TouchEventReader.h"
+#include "display/stage/WaitingWork.h"
 
 namespace {
 Stage* g_current = nullptr;
@@ -156,8 +159,18 @@ void Stage::prefetchShownPictures() {
         if (node && seen(item, area)) shown << node;
     }
     for (Node* node : std::as_const(shown)) node->prefetchPictures(decoders_);
-    // The texts are shaped while the pictures decode, instead of in the frame that waits for both.
-    for (Node* node : std::as_const(shown)) node->prepareToPaint();
+    // The texts are shaped while the pictures decode, instead of in the frame that waits for
+    // both; if the font list is still being read, in the frame's first wait for a picture once
+    // it is.
+    if (FontWarmUp::ready()) {
+        for (Node* node : std::as_const(shown)) node->prepareToPaint();
+        return;
+    }
+    QList<QPointer<Node>> later(shown.begin(), shown.end());
+    WaitingWork::set(&FontWarmUp::ready, [later] {
+        for (const QPointer<Node>& node : later)
+            if (node) node->prepareToPaint();
+    });
 }
 
 void Stage::prefetchPicturesOf(Node* node) {
