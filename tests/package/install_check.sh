@@ -11,7 +11,10 @@
 #   icons     the package build's icon renderer, run without a session runtime folder
 #   install_check.sh <work-dir> <part> [emulator...]
 # A package of another architecture gets the emulator that starts its programs on this machine.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails on its own (an unpack, a listing) names itself rather than ending the check
+# unexplained.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" exited with $?" >&2' ERR
 work=$1
 part=$2
 shift 2
@@ -136,11 +139,12 @@ start() {
   probe=$work/build/tools/moduleprobe
   [ -x "$probe" ] || fail "no module probe at $probe"
   cp "$probe" "$root/usr/bin/moduleprobe"
+  # Its answer is its standard output; what a library says on stderr is shown, not compared.
   status=0
   out=$(env -i PATH="/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$scratch/runtime" \
-    timeout 600 "${emulator[@]}" "$root/usr/bin/moduleprobe" 2>&1) || status=$?
+    timeout 600 "${emulator[@]}" "$root/usr/bin/moduleprobe" 2>"$scratch/probe-stderr.txt") || status=$?
   [ $status -eq 0 ] && [ "$out" = "sensors module: loaded" ] ||
-    fail "the installed sensors module was not found or did not load ($status): $out"
+    fail "the installed sensors module was not found or did not load ($status): $out $(cat "$scratch/probe-stderr.txt")"
   echo "the unpacked program starts"
 }
 
