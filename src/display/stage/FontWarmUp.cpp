@@ -13,6 +13,11 @@ FontWarmUp::FontWarmUp(QStringList families) {
     // A second warm-up while one runs has nothing left to do.
     if (current) return;
     current = this;
+    // Qt makes the platform's font database on its first use, without a lock, and asking for a
+    // family (below) uses it before taking the font database's lock: made here first, on the GUI
+    // thread, it is not made twice at once when that thread meets a font meanwhile. Making it
+    // reads no font.
+    QFontDatabase::standardSizes();
     worker_ = std::thread([this, families = std::move(families)] {
         // A new thread may be run first on its parent's processor: giving way at once lets the
         // GUI thread carry on building the first screen while this one moves to an idle core.
