@@ -36,13 +36,7 @@ void Globals::initialize(QObject* stage, const std::function<void()>& initHandle
 void Globals::load(std::function<void()> complete, std::function<void(double)> progress, const QStringList& entries,
                    std::shared_ptr<SheetReader> ahead) {
     for (const QString& e : entries) ASSET->enqueue(e);
-    // The reader has read the sheet's description itself: the loader leaves that file out.
-    if (ahead)
-        ASSET->setListing(ahead->folder(), [ahead] {
-            QStringList files = ahead->files();
-            files.removeAll(ahead->descriptionFile());
-            return files;
-        });
+    if (ahead) ASSET->setListing(ahead->folder(), [ahead] { return ahead->files(); });
     ASSET->loadQueue([complete, progress, entries, ahead](double fraction) {
         if (progress) progress(fraction);
         if (fraction != 1.0) return;

@@ -6,7 +6,7 @@
 
 SheetReader::SheetReader(QString name, QString folder)
     : name_(std::move(name)), folder_(std::move(folder)), files_(listed_.get_future().share()) {
-    worker_ = std::thread([this, file = descriptionFile()] {
+    worker_ = std::thread([this, file = folder_ + QLatin1Char('/') + name_ + QStringLiteral(".json")] {
         // A new thread may be run first on its parent's processor: giving way at once lets the
         // GUI thread carry on while this one moves to an idle core.
         std::this_thread::yield();

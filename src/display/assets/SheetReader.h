@@ -23,8 +23,6 @@ public:
 
     const QString& name() const { return name_; }
     const QString& folder() const { return folder_; }
-    // `<folder>/<name>.json`, the file the reader reads itself.
-    QString descriptionFile() const { return folder_ + QLatin1Char('/') + name_ + QStringLiteral(".json"); }
     // The folder's files as AssetManager::listFolder gives them, waiting for the listing if it
     // is not done; the folder is listed first, before the description is read.
     QStringList files();
